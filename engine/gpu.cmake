@@ -1,0 +1,1 @@
+# engine (GPU side) sources
