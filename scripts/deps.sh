@@ -11,10 +11,12 @@ PACKAGES=(
   libgtk-3-dev
   libgtest-dev
   xvfb xauth xdotool x11-utils imagemagick
+  openbox                           # a window manager under Xvfb: frames and close boxes for e2e tests
   libgl1-mesa-dri mesa-utils
   fonts-dejavu-core                 # the overlay font (installed as font/Acorn.otf)
   python3
   glslang-tools                     # offline GLSL checks
+  assimp-utils                      # the B3D benchmark compares against `assimp info` (never used by the engine)
 )
 
 missing=()

@@ -66,6 +66,11 @@ void CreateCameraRig();
 void CreateEngineLights();
 void CenterMouse(int w, int h);
 int RunShowcase();                                   // start-up, main loop; returns the exit code
+void StartShowcase();                                // start-up up to the main loop
+void MainLoop();                                     // passes until ESC is held
+void MainLoopPass();                                 // one frame
+int DueUpdateSteps(int32_t clock);                   // whole tickMillis periods since tickTime
+int32_t ClockDiff(int32_t later, int32_t earlier);   // later - earlier, 32-bit wrap-around
 [[noreturn]] void EndShowcase();                     // exit code 0
 
 //------------------------------------------------------------------------------------------------
@@ -202,6 +207,21 @@ void SetMeshColor(TMesh* mesh, int red, int green, int blue, float alpha);
 //------------------------------------------------------------------------------------------------
 void HandleKeys();
 
+// The input and clocks that the update step, the key handling and the frame counters poll:
+// the platform's own by default; tests put controllable ones in their place.
+int TimerTicks();                                    // tick count of `timer`
+struct SceneSources {
+    int (*keyHit)(int key) = KeyHit;
+    int (*keyDown)(int key) = KeyDown;
+    int (*mouseHit)(int button) = MouseHit;
+    int (*mouseX)() = MouseX;
+    int (*mouseY)() = MouseY;
+    void (*moveMouse)(int x, int y) = MoveMouse;
+    int32_t (*milliSecs)() = MilliSecs;
+    int (*timerTicks)() = TimerTicks;
+};
+extern SceneSources sources;
+
 //------------------------------------------------------------------------------------------------
 // Frame counters (fps.cpp)
 //------------------------------------------------------------------------------------------------
@@ -228,6 +248,13 @@ struct TFPS {
 // Text overlay and light indicators (overlay.cpp)
 //------------------------------------------------------------------------------------------------
 std::string FloatText(float v);                      // "%#.9g" of the value widened to double
+struct OverlayRow {
+    int y = 0;                                       // canvas pixels; x is 0
+    std::string text;                                // label and value
+};
+std::array<OverlayRow, 15> OverlayRows();            // the settings rows as they stand now
+std::string LightRowText(const TLights& light);      // "Light #id: dist [power]"
+std::string LightMapLabel(const TLights& light);     // "id=power" on the map
 void DrawOverlay();
 
 //------------------------------------------------------------------------------------------------

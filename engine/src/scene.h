@@ -32,9 +32,13 @@ struct TBrush {
     std::vector<int> textureFlags;             // TEXS flags of each texture
     std::vector<int> textureBlends;            // TEXS blend of each texture
     std::vector<TTexture*> textures;           // not owned; loaded by rendering on first use
+    std::string modelDir;                      // folder of the model file ("" when none)
 };
 
+struct MeshData;
+
 struct TSurface {
+    MeshData* owner = nullptr;                 // not owned; the geometry this surface is part of
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;             // three a triangle, clockwise from the front
     std::unique_ptr<TBrush> brush;             // owned; null for surfaces made by code
@@ -111,6 +115,15 @@ bool IsEffectivelyHidden(const TEntity* e);    // its own flag or an ancestor's
 void UpdateBounds(MeshData& mesh);             // recompute boundsMin/Max if dirty
 Mat4 CameraProjection(const TEntity* cam);     // GL-style projection from zoom, range, viewport
 Mat4 CameraView(const TEntity* cam);           // world -> camera space (camera looks along +Z)
+
+// Canvas size that Graphics3D sets (640 x 480 before); new cameras take it as their viewport.
+struct GraphicsSizeState { int w = 640, h = 480; };
+GraphicsSizeState& GraphicsSize();
+
+// Called by ClearWorld after every entity is freed, so rendering can drop its textures and
+// shaders too (null: nothing more to free).
+using ClearWorldHook = void (*)();
+ClearWorldHook& ClearWorldResources();
 
 // Ambient light set by AmbientLight (0..255).
 struct AmbientState { float r = 127, g = 127, b = 127; };

@@ -1,0 +1,70 @@
+#version 120
+// Candle flame on an additive sprite: a slim, calm teardrop standing on the wick at the bottom
+// centre of the sprite, with a blue base, a darker inner cone, a bright yellow-white mantle and
+// a gentle sway and flutter. Outside the flame the sprite is transparent black.
+//
+// Uniforms
+//   time        seconds; drives the sway and the flutter
+//   resolution  size in pixels of the flame's picture (512, 512); its aspect keeps the
+//               teardrop round, and the flutter noise has one cell per 64 of its pixels
+//   colorMap    a picture added on top of the flame (the showcase binds a blank one)
+//
+// Texture coordinates: u runs left to right and v top to bottom, so the wick sits near v = 1.
+// The vertex colour's alpha scales the output alpha.
+
+uniform float time;
+uniform vec2 resolution;
+uniform sampler2D colorMap;
+
+varying vec2 vUV;
+varying vec4 vColor;
+
+float hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x),
+               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+
+void main() {
+    // x from -0.5 to 0.5, y from 0 at the bottom edge to 1 at the top.
+    vec2 p = vec2(vUV.x - 0.5, 1.0 - vUV.y);
+    p.x *= resolution.x / max(resolution.y, 1.0);
+    float cells = max(resolution.y, 64.0) / 64.0;
+
+    // Above the wick the flame leans with a slow sway and flutters faster near its tip.
+    float y = p.y - 0.12;
+    float lift = clamp(y / 0.7, 0.0, 1.0);
+    float flutter = noise(vec2(p.y * cells * 0.5 - time * 3.0, time * 0.7)) - 0.5;
+    float x = p.x - (0.03 * sin(time * 1.7) + 0.05 * flutter) * lift * lift;
+    float stretch = 1.0 + 0.08 * sin(time * 2.3) + 0.06 * flutter;
+
+    // Teardrop: round at the bottom, pointed at the top.
+    float ty = y / stretch;
+    float width = 0.13 * sqrt(clamp(ty / 0.62, 0.0, 1.0)) * pow(clamp(1.0 - ty / 0.62, 0.0, 1.0), 0.9);
+    float bottom = length(vec2(x, min(ty - 0.09, 0.0))) - 0.09;
+    float side = abs(x) - width;
+    float shape = ty < 0.09 ? bottom : max(side, ty - 0.62);
+    float flame = 1.0 - smoothstep(-0.015, 0.01, shape);
+    float glow = exp(-max(shape, 0.0) * 28.0) * 0.35;
+
+    float core = 1.0 - smoothstep(0.0, 0.05, length(vec2(x * 1.6, ty - 0.12)) - 0.02);
+    float base = (1.0 - smoothstep(0.0, 0.08, ty)) * flame;
+
+    vec3 mantle = mix(vec3(1.0, 0.55, 0.15), vec3(1.0, 0.95, 0.75), smoothstep(0.62, 0.1, ty));
+    vec3 color = mantle * flame * (1.0 - 0.45 * core);
+    color = mix(color, vec3(0.2, 0.35, 1.0) * 0.8, base * 0.7);
+    color += vec3(1.0, 0.5, 0.15) * glow * smoothstep(-0.05, 0.05, ty);
+    color *= smoothstep(0.0, 0.03, p.y) * (1.0 - smoothstep(0.9, 1.0, p.y));
+    color += texture2D(colorMap, vUV).rgb;
+
+    float alpha = clamp(max(color.r, max(color.g, color.b)) * 8.0, 0.0, 1.0) * vColor.a;
+    gl_FragColor = vec4(color, alpha);
+}

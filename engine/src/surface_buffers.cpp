@@ -1,0 +1,122 @@
+// Interleaved vertex buffers: position, normal, colour (0..1 with alpha) and two coordinate sets.
+#include "engine/src/surface_buffers.h"
+
+#include <vector>
+
+#include "engine/src/gl.h"
+#include "engine/src/gl_state.h"
+#include "engine/src/scene.h"
+#include "engine/src/window.h"
+
+namespace eng {
+
+namespace {
+
+struct GpuVertex {
+    float pos[3];
+    float normal[3];
+    float color[4];
+    float uv[2][2];
+};
+
+#define ENG_OFFSET(field) reinterpret_cast<const void*>(offsetof(GpuVertex, field))
+
+// The surface the array pointers point into now: drawing it again (copies sharing geometry are
+// sorted next to each other) sets no pointer.
+struct BoundArrays {
+    const TSurface* surf = nullptr;
+    unsigned vbo = 0;
+    SurfaceArrays arrays;
+};
+BoundArrays bound;
+
+bool SameArrays(const SurfaceArrays& a, const SurfaceArrays& b) {
+    if (a.colors != b.colors || a.units != b.units) return false;
+    for (int i = 0; i < a.units; ++i)
+        if (a.texCoordSets[i] != b.texCoordSets[i]) return false;
+    return true;
+}
+
+void Upload(TSurface& s) {
+    // Kept between uploads so that re-uploading changed geometry does not allocate.
+    static std::vector<GpuVertex> scratch;
+    scratch.resize(s.vertices.size());
+    for (size_t i = 0; i < s.vertices.size(); ++i) {
+        const Vertex& v = s.vertices[i];
+        GpuVertex& g = scratch[i];
+        g.pos[0] = v.pos.x; g.pos[1] = v.pos.y; g.pos[2] = v.pos.z;
+        g.normal[0] = v.normal.x; g.normal[1] = v.normal.y; g.normal[2] = v.normal.z;
+        g.color[0] = v.r / 255.0f; g.color[1] = v.g / 255.0f; g.color[2] = v.b / 255.0f;
+        g.color[3] = v.a;
+        for (int set = 0; set < 2; ++set) {
+            g.uv[set][0] = v.uvw[set][0];
+            g.uv[set][1] = v.uvw[set][1];
+        }
+    }
+    if (!s.vbo) glGenBuffers(1, &s.vbo);
+    if (!s.ibo) glGenBuffers(1, &s.ibo);
+    State().BindArrayBuffer(s.vbo);
+    glBufferData(GL_ARRAY_BUFFER, scratch.size() * sizeof(GpuVertex), scratch.data(), GL_STATIC_DRAW);
+    State().BindElementBuffer(s.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, s.indices.size() * sizeof(uint32_t), s.indices.data(),
+                 GL_STATIC_DRAW);
+    s.dirty = false;
+    ENG_CHECK_GL("surface upload");
+}
+
+}  // namespace
+
+bool BindSurface(TSurface& s, const SurfaceArrays& arrays) {
+    if (s.indices.empty() || s.vertices.empty()) return false;
+    if (s.dirty || !s.vbo) {
+        Upload(s);
+        bound.surf = nullptr;
+    }
+    GLState& st = State();
+    st.BindElementBuffer(s.ibo);
+    if (bound.surf == &s && bound.vbo == s.vbo && SameArrays(bound.arrays, arrays)) return true;
+    bound.surf = &s;
+    bound.vbo = s.vbo;
+    bound.arrays = arrays;
+    st.BindArrayBuffer(s.vbo);
+    const GLsizei stride = sizeof(GpuVertex);
+    glVertexPointer(3, GL_FLOAT, stride, ENG_OFFSET(pos));
+    st.NormalArray(true);
+    glNormalPointer(GL_FLOAT, stride, ENG_OFFSET(normal));
+    st.ColorArray(arrays.colors);
+    if (arrays.colors) glColorPointer(4, GL_FLOAT, stride, ENG_OFFSET(color));
+    for (int unit = 0; unit < kMaxTextureUnits; ++unit) {
+        const int set = unit < arrays.units ? arrays.texCoordSets[unit] : -1;
+        st.TexCoordArray(unit, set >= 0);
+        if (set < 0) continue;
+        st.ClientActiveTexture(unit);
+        glTexCoordPointer(2, GL_FLOAT, stride, set == 0 ? ENG_OFFSET(uv[0]) : ENG_OFFSET(uv[1]));
+    }
+    return true;
+}
+
+void ForgetSurfaceArrays() { bound.surf = nullptr; }
+
+void OverrideColorArray(const float* rgba) {
+    bound.surf = nullptr;
+    State().BindArrayBuffer(0);
+    State().ColorArray(true);
+    glColorPointer(4, GL_FLOAT, 0, rgba);
+}
+
+void ReleaseSurfaceBuffers() {
+    for (TEntity* e : AllEntities()) {
+        if (!e->mesh) continue;
+        for (auto& s : e->mesh->surfaces) {
+            if (HasGLContext()) {
+                if (s->vbo) glDeleteBuffers(1, &s->vbo);
+                if (s->ibo) glDeleteBuffers(1, &s->ibo);
+            }
+            s->vbo = s->ibo = 0;
+            s->dirty = true;
+        }
+    }
+    bound.surf = nullptr;
+}
+
+}  // namespace eng

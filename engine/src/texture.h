@@ -1,0 +1,32 @@
+// Textures: decoded on the CPU when loaded, uploaded to GL when a context exists (at once, or
+// at first use), so textures can be loaded before the window opens.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+struct TTexture {
+    std::string file;                   // the file it came from, "" if created
+    bool decoded = false;               // the file loaded (its pixels can be decoded again)
+    int flags = 1;                      // 1 colour 2 alpha 4 masked 8 mipmapped 16/32 clamp U/V
+    int blend = 2;                      // TextureBlend mode
+    int width = 0, height = 0, frames = 1;
+    std::unique_ptr<TPixmap> pixels;    // RGBA waiting for upload; owned, dropped once uploaded
+    unsigned handle = 0;                // GL texture; owned
+};
+
+namespace eng {
+
+constexpr int kTextureUseSecondCoords = 65536;  // texture flag: coordinate set 1
+
+unsigned TextureHandle(TTexture* tex);          // uploads on first use; 0 without a context
+inline bool TextureHasAlpha(const TTexture* tex) { return (tex->flags & 2) != 0; }
+inline bool TextureIsMasked(const TTexture* tex) { return (tex->flags & 4) != 0; }
+// A texture named by a model file, loaded on first request and shared by path afterwards.
+TTexture* BrushTexture(const std::string& path, int flags, int blend);
+void ReleaseTextureHandles();                   // the context is going: delete, keep the textures
+void FreeAllTextures();                         // every texture, loaded, created or by brush
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+// Renders of the sprite effects and the gem, for the preview tool and the tests.
+#include "tests/shaders/effects.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace shadertest {
+
+const Program* CachedProgram(const std::string& vertFile, const std::string& fragFile) {
+    static std::map<std::string, std::unique_ptr<Program>> programs;
+    std::unique_ptr<Program>& slot = programs[vertFile + "|" + fragFile];
+    if (!slot) {
+        slot = std::make_unique<Program>();
+        if (!slot->Load(vertFile, fragFile))
+            std::fprintf(stderr, "%s + %s:\n%s", vertFile.c_str(), fragFile.c_str(),
+                         slot->Log().c_str());
+    }
+    return slot->Id() ? slot.get() : nullptr;
+}
+
+Image RenderFlame(const std::string& name, float time, int width, int height, bool vFromBottom) {
+    const Program* p = CachedProgram(name + ".vert", name + ".frag");
+    if (!p) return {};
+    static const GLuint blank = MakeTexture(512, 512, std::vector<uint8_t>(512 * 512 * 4, 0));
+    Target target(width, height);
+    target.Begin(0, 0, 0, 0);
+    p->Use();
+    p->Set("time", time);
+    p->Set("resolution", 512, 512);
+    p->Set("flamecolor", 1, 1, 1, 0);
+    p->SetInt("colorMap", 0);
+    BindTexture(0, blank);
+    DrawScreenQuad(vFromBottom);
+    return target.Read();
+}
+
+Image RenderCampfire(float iTime, float iProgress, float iFade, int width, int height) {
+    const Program* p = CachedProgram("loader/loader.vert", "loader/campfire.frag");
+    if (!p) return {};
+    static const GLuint blank = MakeTexture(32, 32, std::vector<uint8_t>(32 * 32 * 4, 0));
+    Target target(width, height);
+    target.Begin(0, 0, 0, 0);
+    p->Use();
+    p->Set("iTime", iTime);
+    p->Set("iProgress", iProgress);
+    p->Set("iFade", iFade);
+    p->Set("iResolution", static_cast<float>(width), static_cast<float>(height),
+           static_cast<float>(width));
+    p->SetInt("iChannel0", 0);
+    BindTexture(0, blank);
+    DrawScreenQuad();
+    return target.Read();
+}
+
+Image RenderGem(float time, int width, int height, const LevelSettings& settings) {
+    const Program* p = CachedProgram("plasma.vert", "plasma.frag");
+    if (!p) return {};
+    static const TextureSet blank = MakeBlankSet();
+    LevelSettings s = settings;
+    s.time = time;
+    Camera camera;
+    camera.pos = eng::Vec3(0, 0, -110);
+    camera.pitch = 0;
+    camera.zoom = 1;
+    const std::vector<SceneLight> lights = {{eng::Vec3(-60, 50, -40), 140, 64, 20, 128}};
+    s.radius[0] = lights[0].radius;
+    Target target(width, height);
+    target.Begin(0, 0, 0, 0);
+    SetSamplers(*p);
+    BindSet(blank);
+    ApplyLevelSettings(*p, s, width, height);
+    DrawGem(*p, camera, lights, width, height);
+    return target.Read();
+}
+
+}  // namespace shadertest
