@@ -19,7 +19,7 @@ add_library(engine STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/src/font.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/default_font.cpp
 )
-target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(engine PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
 target_include_directories(engine PRIVATE /usr/include/stb)
 target_link_libraries(engine PUBLIC engine_core platform GLEW::GLEW OpenGL::GL PkgConfig::GLFW
                       Freetype::Freetype)

@@ -38,7 +38,7 @@ const char* const windowTitle = "Velmora (MaxGUI/OpenB3D)";
 // window is not mapped yet; start-up goes on after this long instead of waiting for ever.
 const int mouseCentringMillis = 2000;
 
-void CentreMouseUntilPlaced() {
+void CenterMouseUntilPlaced() {
     const int32_t start = sources.milliSecs();
     for (;;) {
         CenterMouse(width, height);
@@ -145,7 +145,7 @@ void StartShowcase() {
     PopulateScene();
 
     // 24.
-    CentreMouseUntilPlaced();
+    CenterMouseUntilPlaced();
 }
 
 int RunShowcase() {

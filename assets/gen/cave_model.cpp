@@ -52,7 +52,7 @@ struct CaveShape {
         // Mounds rise out of a flat floor further out; near the level it stays flat.
         const float n = Fbm3(x / 420, z / 420, 0, 4, kSeed + 1);
         const float mound = 150 * SmoothStep(120, 450, e) * std::fmax(0.0f, n - 0.5f) * 2;
-        const float rough = 90 * (Fbm3(x / 160, z / 160, 1.7f, 3, kSeed + 2) - 0.5f);
+        const float rough = 900 * (Fbm3(x / 130, z / 130, 1.7f, 3, kSeed + 2) - 0.5f);
         const float rise = WallRise(x, z, e);
         return kFloorY + mound + rise * (1300 + rough);
     }
@@ -60,7 +60,7 @@ struct CaveShape {
         const float e = EdgeDistance(x, z);
         const float r = std::hypot(x - cx, z - cz);
         const float n = Fbm3(x / 520, z / 520, 3.3f, 3, kSeed + 3);
-        const float rough = 120 * (Fbm3(x / 170, z / 170, 4.1f, 3, kSeed + 4) - 0.5f);
+        const float rough = 900 * (Fbm3(x / 140, z / 140, 4.1f, 3, kSeed + 4) - 0.5f);
         return 1000 - 0.2f * r + 160 * (n - 0.5f) - WallRise(x, z, e) * (1400 + rough);
     }
 };
@@ -112,8 +112,8 @@ B3DModel BuildCaveModel() {
     const CaveShape shape;
     auto floorAt = [&](float x, float z) { return shape.Floor(x, z); };
     auto ceilingAt = [&](float x, float z) { return shape.Ceiling(x, z); };
-    const HeightGrid floor = SampleGrid(48, floorAt);
-    HeightGrid ceiling = SampleGrid(64, ceilingAt);
+    const HeightGrid floor = SampleGrid(40, floorAt);
+    HeightGrid ceiling = SampleGrid(96, ceilingAt);
 
     // A cell is kept while some corner lies inside the cave (with a margin, so that the
     // crossing of floor and ceiling is always covered by both).

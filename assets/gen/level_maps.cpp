@@ -102,7 +102,7 @@ MapSet PaintMetalPlates() {
         const int texelRow = int(v * kSize);
         const float brushed = 0.6f * Hash01(texelRow, cx, 1, 42) + 0.4f * Fbm2(u * 8, v * 8, 8, 3, 43);
         const float dents = Fbm2(u * 6, v * 6, 6, 4, 44);
-        const float rust = SmoothStep(0.62f, 0.75f, Fbm2(u * 8, v * 8, 8, 5, 45) + 0.25f * (1 - seam));
+        const float rust = SmoothStep(0.7f, 0.8f, Fbm2(u * 8, v * 8, 8, 5, 45) + 0.2f * (1 - seam));
         Texel t;
         t.height = 0.2f + 0.6f * seam + 0.06f * (dents - 0.5f) + 0.2f * rivet;
         const Rgb steel = Scale(Mix(Color255(150, 154, 162), Color255(118, 122, 130), plate),

@@ -61,15 +61,15 @@ B3DModel BuildColumnModel() {
     const std::vector<ProfilePoint> base = {
         {18.0f, 12, false}, {19.0f, 15, true}, {18.5f, 18, true}, {16.0f, 20, false},
         {15.0f, 22, true},  {16.0f, 24, true}, {14.5f, 27, false}, {14.0f, 30, false}};
-    mb.Lathe(frame, base, 20, 2, 64);
-    mb.Lathe(frame, {{14.0f, 30, false}, {13.4f, 150, true}, {12.6f, top - 36, false}}, 20, 2, 64,
+    mb.Lathe(frame, base, 20, 1, 64);
+    mb.Lathe(frame, {{14.0f, 30, false}, {13.4f, 150, true}, {12.6f, top - 36, false}}, 20, 1, 64,
              30.0f / 64);
     const float ringY = top - 36;
     const std::vector<ProfilePoint> capital = {
         {12.6f, ringY, false},      {14.6f, ringY + 1.5f, true}, {14.6f, ringY + 4.5f, true},
         {12.8f, ringY + 6, false},  {13.6f, ringY + 12, true},   {16.5f, ringY + 18, true},
         {20.5f, ringY + 22, true},  {22.0f, ringY + 24, false}};
-    mb.Lathe(frame, capital, 20, 2, 64, ringY / 64);
+    mb.Lathe(frame, capital, 20, 1, 64, ringY / 64);
     mb.Box(frame, {-23, ringY + 24, -23}, {23, top, 23}, 64);
     B3DModel model;
     model.root.name = "column";

@@ -18,7 +18,7 @@ bool In(const AtlasCell& c, float u) { return u >= c.u0 && u < c.u1; }
 Texel Iron(float u, float v, uint32_t seed) {
     const Cells dimple = Cellular2(u * 12, v * 12, 12, seed);
     const float grain = Fbm2(u * 16, v * 16, 16, 4, seed + 1);
-    const float rust = SmoothStep(0.6f, 0.75f, Fbm2(u * 6, v * 6, 6, 4, seed + 2));
+    const float rust = SmoothStep(0.68f, 0.78f, Fbm2(u * 6, v * 6, 6, 4, seed + 2));
     Texel t;
     t.height = 0.5f + 0.25f * dimple.f1 + 0.1f * (grain - 0.5f);
     t.base = Mix(Scale(Color255(58, 58, 62), 0.8f + 0.4f * grain), Color255(104, 56, 30), rust);

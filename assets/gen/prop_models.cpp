@@ -99,7 +99,9 @@ B3DModel BuildBrazierModel() {
     for (int k = 0; k < 3; ++k) {
         const float a = 2 * kPi * float(k) / 3 + 0.5f;
         const Vec3 inward{-std::cos(a), 0, -std::sin(a)};
-        const Frame leg = TiltedFrame({20 * std::cos(a), 0, 20 * std::sin(a)}, 17.5f, inward);
+        // Raised so that the lowest point of the tilted foot touches y = 0.
+        const float tilt = 17.5f, foot = 2.2f * std::sin(tilt * kPi / 180);
+        const Frame leg = TiltedFrame({20 * std::cos(a), foot, 20 * std::sin(a)}, tilt, inward);
         mb.Lathe(leg, {{2.2f, 0, false}, {1.6f, 3, false}, {1.5f, 40, false}}, 8, 1, 40);
     }
     mb.Lathe({}, {{16.4f, 12.5f, false}, {17.3f, 14, true}, {16.4f, 15.5f, false}}, 24, 4, 8);

@@ -19,10 +19,17 @@ uniform sampler2D colorMap;
 varying vec2 vUV;
 varying vec4 vColor;
 
+const float FLAME_HEIGHT = 0.62;  // of the sprite's height, from the wick
+
+// Hash of a lattice point, periodic over 289 cells: the permutation polynomial stays exact in
+// single precision, so the noise keeps its detail however far time has scrolled it.
+float permute(float x) {
+    return mod((34.0 * x + 1.0) * x, 289.0);
+}
+
 float hash(vec2 p) {
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
+    p = mod(p, 289.0);
+    return permute(permute(p.x) + p.y) / 289.0;
 }
 
 float noise(vec2 p) {
@@ -46,22 +53,23 @@ void main() {
     float x = p.x - (0.03 * sin(time * 1.7) + 0.05 * flutter) * lift * lift;
     float stretch = 1.0 + 0.08 * sin(time * 2.3) + 0.06 * flutter;
 
-    // Teardrop: round at the bottom, pointed at the top.
+    // Teardrop: round at the bottom, pointed at the top; d is about the distance to its edge.
     float ty = y / stretch;
-    float width = 0.13 * sqrt(clamp(ty / 0.62, 0.0, 1.0)) * pow(clamp(1.0 - ty / 0.62, 0.0, 1.0), 0.9);
-    float bottom = length(vec2(x, min(ty - 0.09, 0.0))) - 0.09;
-    float side = abs(x) - width;
-    float shape = ty < 0.09 ? bottom : max(side, ty - 0.62);
-    float flame = 1.0 - smoothstep(-0.015, 0.01, shape);
-    float glow = exp(-max(shape, 0.0) * 28.0) * 0.35;
+    float s = clamp(ty / FLAME_HEIGHT, 0.0, 1.0);
+    float width = 0.12 * sqrt(s) * pow(1.0 - s, 0.85);
+    float d = ty < 0.0 ? length(vec2(x, ty))
+            : ty > FLAME_HEIGHT ? length(vec2(x, ty - FLAME_HEIGHT)) : abs(x) - width;
+    float flame = 1.0 - smoothstep(-0.012, 0.006, d);
+    float halo = 0.3 * exp(-max(d, 0.0) * 25.0);
 
-    float core = 1.0 - smoothstep(0.0, 0.05, length(vec2(x * 1.6, ty - 0.12)) - 0.02);
-    float base = (1.0 - smoothstep(0.0, 0.08, ty)) * flame;
-
-    vec3 mantle = mix(vec3(1.0, 0.55, 0.15), vec3(1.0, 0.95, 0.75), smoothstep(0.62, 0.1, ty));
-    vec3 color = mantle * flame * (1.0 - 0.45 * core);
-    color = mix(color, vec3(0.2, 0.35, 1.0) * 0.8, base * 0.7);
-    color += vec3(1.0, 0.5, 0.15) * glow * smoothstep(-0.05, 0.05, ty);
+    // Dim and blue at the root, an inner cone, then the bright mantle.
+    float bright = smoothstep(0.0, 0.14, ty);
+    float core = 1.0 - smoothstep(0.0, 0.04, length(vec2(x * 1.8, ty - 0.1)) - 0.015);
+    vec3 mantle = mix(vec3(1.0, 0.55, 0.15), vec3(1.0, 0.93, 0.7),
+                      smoothstep(0.55, 0.12, ty));
+    vec3 color = mantle * flame * mix(0.15, 1.0, bright) * (1.0 - 0.4 * core);
+    color += vec3(0.15, 0.3, 0.9) * flame * (1.0 - bright) * 0.7;
+    color += vec3(1.0, 0.5, 0.15) * halo * bright;
     color *= smoothstep(0.0, 0.03, p.y) * (1.0 - smoothstep(0.9, 1.0, p.y));
     color += texture2D(colorMap, vUV).rgb;
 

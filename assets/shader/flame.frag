@@ -21,10 +21,15 @@ uniform sampler2D colorMap;
 varying vec2 vUV;
 varying vec4 vColor;
 
+// Hash of a lattice point, periodic over 289 cells: the permutation polynomial stays exact in
+// single precision, so the noise keeps its detail however far time has scrolled it.
+float permute(float x) {
+    return mod((34.0 * x + 1.0) * x, 289.0);
+}
+
 float hash(vec2 p) {
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
+    p = mod(p, 289.0);
+    return permute(permute(p.x) + p.y) / 289.0;
 }
 
 float noise(vec2 p) {
@@ -40,7 +45,7 @@ float fbm(vec2 p) {
     float amp = 0.5;
     for (int i = 0; i < 4; i++) {
         sum += amp * noise(p);
-        p = p * 2.07 + vec2(3.1, 1.3);
+        p = p * 2.0 + vec2(31.0, 13.0);
         amp *= 0.5;
     }
     return sum;
@@ -62,15 +67,15 @@ void main() {
     float n2 = fbm(vec2(q.x * 1.4 + 5.0, q.y * 1.1 - time * 4.3));
     float y = clamp((p.y - 0.04) / 0.9, 0.0, 1.0);
 
-    // The body narrows upwards and sways more the higher it reaches.
+    // The body narrows upwards, sways more the higher it reaches and has a rounded root.
     float x = p.x + (n1 - 0.5) * 0.3 * y;
-    float halfWidth = 0.34 * pow(1.0 - y, 0.8) * smoothstep(0.0, 0.12, y + 0.02) + 0.001;
+    float halfWidth = 0.32 * pow(1.0 - y, 0.8) * sqrt(clamp(p.y / 0.12, 0.0, 1.0)) + 0.001;
     float body = 1.0 - smoothstep(0.0, halfWidth, abs(x));
-    float heat = body * (1.2 - y) - (n2 - 0.3) * 1.1 * y;
-    heat = smoothstep(0.0, 0.9, heat) * smoothstep(0.0, 0.04, p.y);
+    float heat = body * (1.1 - y) - (n2 - 0.3) * 1.3 * (y + 0.1);
+    heat = smoothstep(0.0, 1.0, heat * smoothstep(0.0, 0.15, body)) * 0.9;
 
     vec3 color = fireRamp(heat) * smoothstep(0.0, 0.12, heat);
-    float root = body * smoothstep(0.0, 0.05, p.y) * (1.0 - smoothstep(0.05, 0.2, p.y));
+    float root = body * (1.0 - smoothstep(0.04, 0.2, p.y));
     color += vec3(0.1, 0.2, 0.65) * root * 0.6;
     color *= flamecolor.rgb;
     color += texture2D(colorMap, vUV).rgb;

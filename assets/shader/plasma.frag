@@ -16,7 +16,7 @@
 // Map presence: texAL and texEM as above; texNM, texPR, texME not used.
 //
 // Switches
-//   flagDM  1 = depth-map view (as the level shader: grey exp(-distance / (2 fogRange)))
+//   flagDM  1 = depth-map view (as the level shader: grey 1 / (1 + distance / fogRange))
 //   flagFG  1 = the glow fades with the level's radial fog (to black: the blend adds)
 //   flagTM  tone mapping model 0..6, as the level shader (none, Filmic, Simple, Exposure,
 //           PBR, Uncharted2, S-Curve)
@@ -92,8 +92,8 @@ varying vec4 vColor;
 const float LIGHT_REACH = 8.0;
 
 float falloff(float d, float radius) {
-    float reach = LIGHT_REACH * radius;
-    float w = clamp(1.0 - pow(d / reach, 4.0), 0.0, 1.0);
+    float x = d / (LIGHT_REACH * radius);
+    float w = clamp(1.0 - (x * x) * (x * x), 0.0, 1.0);
     return w * w / (1.0 + pow(d / radius, LC));
 }
 
@@ -140,7 +140,7 @@ void main() {
         return;
     }
     if (flagDM != 0) {
-        gl_FragColor = vec4(vec3(exp(-dist / (2.0 * fogRange))), vColor.a);
+        gl_FragColor = vec4(vec3(1.0 / (1.0 + dist / fogRange)), vColor.a);
         return;
     }
 
@@ -151,7 +151,7 @@ void main() {
                + sin(s.y * 2.3 - t * 1.9)
                + sin((s.x + s.z) * 2.1 + t * 0.9)
                + sin(length(s.xy + vec2(sin(t * 0.7), cos(t * 0.5))) * 4.0 - t * 2.2);
-    float bands = 0.5 + 0.5 * sin(wave * 3.14159265);
+    float bands = 0.5 + 0.5 * sin(wave * 1.2);
 
     vec3 base = vColor.rgb;
     if (texAL != 0) base *= pow(texture2D(colorMap, vUV).rgb, vec3(1.0 / gamma));

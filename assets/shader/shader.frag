@@ -7,7 +7,8 @@
 // Samplers (a map is read only while its presence flag is 1; otherwise a neutral value stands in)
 //   colorMap     unit 0  albedo (rgb, encoded with "gamma"; alpha multiplies the output alpha)
 //   normalMap    unit 1  tangent-space normal; green points up the picture (towards v = 0)
-//   propMap      unit 2  r = ambient occlusion, g = roughness, b = height (white = high)
+//   propMap      unit 2  r = ambient occlusion (all of the ambient light, half of the direct),
+//                        g = roughness, b = height (white = high)
 //   metallicMap  unit 3  r = metalness
 //   emissionMap  unit 4  emitted light (rgb, encoded with "gamma")
 //
@@ -19,16 +20,19 @@
 //   texEM  emission; without it the surface emits nothing
 //
 // Switches
-//   flagDM  1 = depth-map view: grey exp(-distance / (2 fogRange)), white at the eye
+//   flagDM  1 = depth-map view: grey 1 / (1 + distance / fogRange), white at the eye and
+//               half grey at fogRange
 //   flagFG  1 = radial distance fog (see fogRange)
 //   flagPB  1 = physically based: GGX microfacet specular, Smith geometry (Schlick-GGX),
 //               Schlick Fresnel, Lambert diffuse, metallic workflow (F0 = mix(0.04, albedo,
 //               metal)) and a split-sum ambient term; 0 = classic Lambert diffuse with a
-//               white Blinn-Phong highlight whose strength is the material shininess
+//               white Blinn-Phong highlight of strength shininess (1 - roughness), where
+//               shininess is gl_FrontMaterial.shininess (0..1); metalness is not used
 //   flagTM  tone mapping before gamma: 0 none (clamp), 1 Filmic (Hejl/Burgess-Dawson),
 //               2 Simple (Reinhard), 3 Exposure (1 - e^-x), 4 PBR (ACES fit),
 //               5 Uncharted2 (Hable), 6 S-Curve (log-space sigmoid)
-//   flagTL  1 = torchlight: a flickering light carried at the camera (see LA, LB, FOV)
+//   flagTL  1 = torchlight: a flickering light carried at the camera, full strength inside
+//               the field of view and half strength beyond it (see LA, LB, FOV, levelscale)
 //   flagPM  1 = parallax occlusion mapping from the height in propMap's blue
 //   flagIN  1 = inverts the normal map's green channel (maps whose green points down)
 //   TE      1 = normal view: the final shading normal as colour (x right = red, y up = green,
@@ -39,9 +43,10 @@
 //               light's strength is XA / (1 + (d / radius)^LC), faded to zero at 8 radii
 //   flicker     flame flicker level (1 when steady): every engine light is scaled by
 //               1 + 0.05 (flicker - 1), the same draught stirring all flames
-//   ambFactor   factor on the engine's ambient light (gl_LightModel.ambient, times 6)
+//   ambFactor   factor on the engine's ambient light (gl_LightModel.ambient, times 10)
 //   LA          torch strength, on the scale of XA
-//   LB          torch radius (same falloff as the engine lights, reach 8 LB)
+//   LB          half the torch's radius (same falloff as the engine lights, so it reaches
+//               16 LB): the torch is as large as a wall torch at the mean flicker
 //   LC          falloff exponent beyond a light's radius (2 = inverse square; smaller reaches
 //               farther)
 //   XA          strength of every engine light: its colour times XA at the light
@@ -50,8 +55,9 @@
 //   FOV         field of view in degrees: the torch's soft cone spans it, and with resolution
 //               it gives the size of a pixel, which fades parallax where the relief is finer
 //   resolution  canvas size in pixels (see FOV)
-//   levelscale  world size of a tile half (128): the torch is held 0.25 levelscale right and
-//               0.2 levelscale below the eye, and sways by up to 0.03 levelscale
+//   levelscale  world size of a tile half (128): the torch is held 0.25 levelscale right of,
+//               0.2 levelscale below and 0.1 levelscale ahead of the eye, and sways by up to
+//               0.03 levelscale
 //
 // Fog and output
 //   fogRange    radial fog scale: fog = 1 - exp(-(fogDensity d / (2 fogRange))^2), 22% at
@@ -59,7 +65,8 @@
 //               fully fogged surfaces meet the clear colour
 //   fogDensity  fog thickness factor
 //   fogColor    fog colour (0..1, display-encoded: the camera's clear colour)
-//   gamma       output encoding exponent (0.66); albedo and emission maps are decoded with 1/gamma
+//   gamma       output encoding exponent (0.66); albedo and emission maps are decoded with
+//               1/gamma. Half a step of noise is added to the output against banding.
 //
 // Time
 //   time        seconds; sways the carried torch
@@ -116,19 +123,19 @@ varying float vFlattened;
 
 const float PI = 3.14159265;
 const float LIGHT_REACH = 8.0;        // radii after which a light has faded out completely
-const float AMBIENT_GAIN = 6.0;       // the engine's ambient (4, 8, 16) is a faint night fill
+const float AMBIENT_GAIN = 10.0;      // the engine's ambient (4, 8, 16) is a faint night fill
 const float FLICKER_STIR = 0.05;
 const float AO_ON_DIRECT = 0.5;       // share of ambient occlusion applied to direct light too
 const float PARALLAX_DEPTH = 0.04;    // relief depth, in texture units
 const vec3 NEUTRAL_ALBEDO = vec3(0.7);
 const float NEUTRAL_ROUGHNESS = 0.6;
 const vec3 TORCH_COLOR = vec3(140.0, 64.0, 20.0) / 255.0;
-const float TORCH_SPILL = 0.35;       // torch strength outside its cone
+const float TORCH_SPILL = 0.5;        // torch strength outside its cone
 
 // Strength of a light of the given radius at distance d, before its colour.
 float falloff(float d, float radius) {
-    float reach = LIGHT_REACH * radius;
-    float w = clamp(1.0 - pow(d / reach, 4.0), 0.0, 1.0);
+    float x = d / (LIGHT_REACH * radius);
+    float w = clamp(1.0 - (x * x) * (x * x), 0.0, 1.0);
     return w * w / (1.0 + pow(d / radius, LC));
 }
 
@@ -146,7 +153,8 @@ vec3 shadePBR(vec3 n, vec3 v, vec3 l, float nv, vec3 albedo, vec3 f0, float meta
     float D = a2 / (PI * dd * dd);
     float k = (rough + 1.0) * (rough + 1.0) / 8.0;
     float G = (nv / (nv * (1.0 - k) + k)) * (nl / (nl * (1.0 - k) + k));
-    vec3 F = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+    float m = 1.0 - vh;
+    vec3 F = f0 + (1.0 - f0) * (m * m) * (m * m) * m;
     vec3 spec = D * G * F / (4.0 * nv * nl);
     vec3 kd = (1.0 - F) * (1.0 - metal);
     // Light values are irradiance-scaled: Lambert's 1/pi cancels, the specular keeps its pi.
@@ -296,7 +304,7 @@ void main() {
         return;
     }
     if (flagDM != 0) {
-        gl_FragColor = vec4(vec3(exp(-dist / (2.0 * fogRange))), alpha);
+        gl_FragColor = vec4(vec3(1.0 / (1.0 + dist / fogRange)), alpha);
         return;
     }
 
@@ -322,18 +330,19 @@ void main() {
         direct += s * radiance;
     }
 
-    if (flagTL != 0 && LB > 0.0) {
+    float torchRadius = 2.0 * LB;
+    if (flagTL != 0 && torchRadius > 0.0) {
         // The eye looks along +z or -z depending on the engine; the projection tells which.
         vec3 forward = vec3(0.0, 0.0, gl_ProjectionMatrix[2][3] < 0.0 ? -1.0 : 1.0);
         vec3 sway = vec3(sin(time * 1.3), 0.5 * sin(time * 2.1), 0.0) * (0.03 * levelscale);
         vec3 torch = vec3(0.25, -0.2, 0.0) * levelscale + forward * (0.1 * levelscale) + sway;
         vec3 toLight = torch - p;
         float d = length(toLight);
-        if (d < LIGHT_REACH * LB) {
+        if (d < LIGHT_REACH * torchRadius) {
             vec3 l = toLight / max(d, 1e-4);
             float cone = smoothstep(cos(radians(FOV) * 0.5), 1.0, dot(-l, forward));
             float facing = clamp(dot(N, l) * 4.0, 0.0, 1.0);
-            vec3 radiance = TORCH_COLOR * (LA * falloff(d, LB) * mix(TORCH_SPILL, 1.0, cone)
+            vec3 radiance = TORCH_COLOR * (LA * falloff(d, torchRadius) * mix(TORCH_SPILL, 1.0, cone)
                                            * facing);
             vec3 s = flagPB != 0 ? shadePBR(n, v, l, nv, albedo, f0, metal, rough)
                                  : shadeClassic(n, v, l, albedo, rough, specAmount);

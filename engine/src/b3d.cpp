@@ -40,14 +40,14 @@ TBrush MakeBrush(const eng::b3d::File& file, int id, const std::string& modelDir
 // The TRIS chunks of one MESH that share a brush (a TRIS brush of -1 means the MESH's).
 struct BrushGroup {
     int brush = -1;
-    std::vector<const eng::b3d::Tris*> tris;
+    std::vector<eng::b3d::Tris*> tris;
 };
 
 // Groups in order of first appearance; chunks without triangles add nothing.
-std::vector<BrushGroup> GroupByBrush(const eng::b3d::Mesh& mesh) {
+std::vector<BrushGroup> GroupByBrush(eng::b3d::Mesh& mesh) {
     std::vector<BrushGroup> groups;
     std::unordered_map<int, size_t> byBrush;
-    for (const auto& t : mesh.tris) {
+    for (auto& t : mesh.tris) {
         if (t.indices.empty()) continue;
         const int brush = t.brush >= 0 ? t.brush : mesh.brush;
         auto [it, isNew] = byBrush.emplace(brush, groups.size());
@@ -127,8 +127,12 @@ void AppendMesh(eng::b3d::Mesh& mesh, const Mat4& xf, SurfaceFor surfaceFor) {
             surf.vertices = std::move(mesh.vertices);
         else
             surf.vertices.insert(surf.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-        for (const auto* t : groups[0].tris)
-            for (uint32_t i : t->indices) surf.indices.push_back(base + i);
+        if (surf.indices.empty() && groups[0].tris.size() == 1 && base == 0) {
+            surf.indices = std::move(groups[0].tris[0]->indices);
+        } else {
+            for (const auto* t : groups[0].tris)
+                for (uint32_t i : t->indices) surf.indices.push_back(base + i);
+        }
         TransformVertices(surf, first, xf);
         eng::SurfaceChanged(surf);
         return;

@@ -28,7 +28,8 @@ void LoadBrushTextures(TBrush& brush) {
         if (brush.textureFiles[i].empty()) continue;
         int flags = i < brush.textureFlags.size() ? brush.textureFlags[i] : 1;
         int blend = i < brush.textureBlends.size() ? brush.textureBlends[i] : 2;
-        brush.textures[i] = BrushTexture(BrushTexturePath(brush, brush.textureFiles[i]), flags, blend);
+        brush.textures[i] =
+            BrushTexture(BrushTexturePath(brush, brush.textureFiles[i]), flags, blend);
     }
 }
 
@@ -70,7 +71,8 @@ void ResolveLook(const TEntity* e, TSurface& surf, bool shaded, SurfaceLook& loo
         if (!shaded && TextureHasAlpha(tex)) look.transparent = true;
         if (!shaded && TextureIsMasked(tex)) look.masked = true;
     }
-    if (look.color[3] < 1 || (look.fx & 32) || look.blend == 2 || look.blend == 3) look.transparent = true;
+    if (look.color[3] < 1 || (look.fx & 32) || look.blend == 2 || look.blend == 3)
+        look.transparent = true;
 }
 
 void ApplyBuiltinShading(const SurfaceLook& look, SurfaceArrays& arrays) {

@@ -157,7 +157,8 @@ void DrawRect(float x, float y, float w, float h) {
 std::unique_ptr<TPixmap> GrabPixmap(int x, int y, int w, int h) {
     TGadget* canvas = eng::CurrentCanvas();
     if (w < 1 || h < 1) {
-        Print("GrabPixmap: " + std::to_string(w) + " x " + std::to_string(h) + " is nothing to grab");
+        Print("GrabPixmap: " + std::to_string(w) + " x " + std::to_string(h) +
+              " is nothing to grab");
         return nullptr;
     }
     auto pixmap = TPixmap::Create(w, h, PF_RGBA8888);
@@ -170,12 +171,14 @@ std::unique_ptr<TPixmap> GrabPixmap(int x, int y, int w, int h) {
     std::vector<uint8_t> rows((size_t)rw * rh * 4);
     eng::BindCanvasTarget();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x0, eng::CanvasTargetHeight() - y1, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glReadPixels(x0, eng::CanvasTargetHeight() - y1, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rows.data());
     ENG_CHECK_GL("grab pixmap");
     // GL's rows run bottom-up; the pixmap's top-down.
     for (int r = 0; r < rh; ++r) {
         const uint8_t* src = &rows[(size_t)(rh - 1 - r) * rw * 4];
-        uint8_t* dst = pixmap->pixels() + (size_t)(y0 - y + r) * pixmap->pitch + (size_t)(x0 - x) * 4;
+        uint8_t* dst =
+            pixmap->pixels() + (size_t)(y0 - y + r) * pixmap->pitch + (size_t)(x0 - x) * 4;
         std::copy(src, src + (size_t)rw * 4, dst);
     }
     return pixmap;

@@ -139,11 +139,12 @@ void TImageFont::UploadDirtyPages() {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                             smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
         }
+        if (smooth) eng::BeforeMipmappedUpload();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, pageSize, pageSize, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                      p.alpha.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+        if (smooth) eng::AfterMipmappedUpload();
         p.dirty = false;
     }
     ENG_CHECK_GL("font page upload");
@@ -244,7 +245,8 @@ TImageFont* LoadImageFont(const std::string& path, int size, int style) {
     if (!library) return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Face(library, path.c_str(), 0, &face)) {
-        Print("LoadImageFont: " + path + ": " + (FileExists(path) ? "not a font FreeType can read" : "file not found"));
+        Print("LoadImageFont: " + path + ": " +
+              (FileExists(path) ? "not a font FreeType can read" : "file not found"));
         return nullptr;
     }
     auto font = std::make_unique<TImageFont>();

@@ -154,7 +154,8 @@ void GLState::BindArrayBuffer(GLuint buffer) {
 }
 
 void GLState::BindElementBuffer(GLuint buffer) {
-    if (Changed(elementBuffer_, (int)buffer, changes)) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    if (Changed(elementBuffer_, (int)buffer, changes))
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
 }
 
 void GLState::ColorArray(bool on) {
@@ -171,7 +172,10 @@ void GLState::TexCoordArray(int unit, bool on) {
     if (texCoordArray_[unit] == (int)on) return;
     ClientActiveTexture(unit);
     Changed(texCoordArray_[unit], on, changes);
-    if (on) glEnableClientState(GL_TEXTURE_COORD_ARRAY); else glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (on)
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    else
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
 }  // namespace eng

@@ -15,7 +15,7 @@ constexpr int kButtonCount = 4;   // 1 left, 2 right, 3 middle (index 0 unused)
 
 struct InputState {
     int keyHits[eng::kVirtualKeyCount] = {};
-    int keysHeld[eng::kVirtualKeyCount] = {};   // physical keys holding the code (shift: both sides)
+    int keysHeld[eng::kVirtualKeyCount] = {};  // physical keys holding the code (shift: both sides)
     int buttonHits[kButtonCount] = {};
     bool buttonsDown[kButtonCount] = {};
     int x = 0, y = 0;                           // pointer, client pixels

@@ -71,7 +71,11 @@ Vertex* VertexAt(TSurface* surf, int vid) {
     return &surf->vertices[vid];
 }
 
-int ClampSet(int set) { return set == 1 ? 1 : 0; }
+// Texture coordinates of a vertex in set 0 or 1; null for any other set.
+float* TexCoords(TSurface* surf, int vid, int set) {
+    Vertex* v = VertexAt(surf, vid);
+    return v && (set == 0 || set == 1) ? v->uvw[set] : nullptr;
+}
 
 // Moves every vertex of every surface through pos' = pos * s + t; normals follow the inverse
 // scale so that they stay at right angles to the surface.
@@ -167,8 +171,7 @@ void VertexColor(TSurface* surf, int vid, float r, float g, float b, float a) {
 }
 
 void VertexTexCoords(TSurface* surf, int vid, float u, float v, float w, int set) {
-    if (Vertex* vert = VertexAt(surf, vid)) {
-        float* uvw = vert->uvw[ClampSet(set)];
+    if (float* uvw = TexCoords(surf, vid, set)) {
         uvw[0] = u;
         uvw[1] = v;
         uvw[2] = w;
@@ -194,18 +197,18 @@ VERTEX_GETTER(VertexAlpha, v->a)
 #undef VERTEX_GETTER
 
 float VertexU(TSurface* surf, int vid, int set) {
-    const Vertex* v = VertexAt(surf, vid);
-    return v ? v->uvw[ClampSet(set)][0] : 0.0f;
+    const float* uvw = TexCoords(surf, vid, set);
+    return uvw ? uvw[0] : 0.0f;
 }
 
 float VertexV(TSurface* surf, int vid, int set) {
-    const Vertex* v = VertexAt(surf, vid);
-    return v ? v->uvw[ClampSet(set)][1] : 0.0f;
+    const float* uvw = TexCoords(surf, vid, set);
+    return uvw ? uvw[1] : 0.0f;
 }
 
 float VertexW(TSurface* surf, int vid, int set) {
-    const Vertex* v = VertexAt(surf, vid);
-    return v ? v->uvw[ClampSet(set)][2] : 0.0f;
+    const float* uvw = TexCoords(surf, vid, set);
+    return uvw ? uvw[2] : 0.0f;
 }
 
 int TriangleVertex(TSurface* surf, int tri, int corner) {

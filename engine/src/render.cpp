@@ -7,6 +7,7 @@
 //   4. EntityOrder < 0, larger first, without depth test or write (on top of everything).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "engine/engine.h"
@@ -99,9 +100,11 @@ void Prepare(TEntity* cam, const Mat4& view, const Mat4& camWorld) {
     items.clear();
     for (TEntity* e : AllEntities()) {
         if (e->kind != EntityKind::Mesh && e->kind != EntityKind::Sprite) continue;
-        if (!e->mesh || e->mesh->surfaces.empty() || e->alpha <= 0 || IsEffectivelyHidden(e)) continue;
+        if (!e->mesh || e->mesh->surfaces.empty() || e->alpha <= 0 || IsEffectivelyHidden(e))
+            continue;
         if (!EntityInView(e, cam)) continue;
-        const Mat4 model = e->kind == EntityKind::Sprite ? SpriteMatrix(e, camWorld) : WorldMatrix(e);
+        const Mat4 model =
+            e->kind == EntityKind::Sprite ? SpriteMatrix(e, camWorld) : WorldMatrix(e);
         const Mat4 modelView = view * model;
         int index = 0;
         for (auto& surfPtr : e->mesh->surfaces) {
@@ -120,7 +123,8 @@ void Prepare(TEntity* cam, const Mat4& view, const Mat4& camWorld) {
             item.group = e->order > 0 ? kBehind : e->order < 0 ? kOnTop
                                                 : item.look.transparent ? kTransparent : kOpaque;
             item.surfIndex = index;
-            item.depth = modelView.at(2, 3);
+            // A NaN would break the sort's ordering; such an entity draws as if at the eye.
+            item.depth = std::isnan(modelView.at(2, 3)) ? 0 : modelView.at(2, 3);
             item.modelView = modelView;
             item.textureKey = FirstTexture(item);
         }
@@ -177,11 +181,13 @@ void Submit() {
         arrays.colors = vertexColors && IsWhite(look.color);
         if (look.shininess != shininess) {
             shininess = look.shininess;
-            glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::min(128.0f, std::max(0.0f, shininess)));
+            glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS,
+                        std::min(128.0f, std::max(0.0f, shininess)));
         }
         glLoadMatrixf(item.modelView.m);
         if (!BindSurface(*item.surf, arrays)) continue;
-        if (vertexColors && !arrays.colors) OverrideColorArray(TintedColors(*item.surf, look.color));
+        if (vertexColors && !arrays.colors)
+            OverrideColorArray(TintedColors(*item.surf, look.color));
         else if (!vertexColors) glColor4fv(look.color);
         glDrawElements(GL_TRIANGLES, (GLsizei)item.surf->indices.size(), GL_UNSIGNED_INT, nullptr);
         ++R().stats.drawCalls;
@@ -246,6 +252,7 @@ void RenderWorld() {
     const int changesBefore = st.changes, programsBefore = st.programChanges;
     ++r.pass;
     Forget2DSetup();
+    ReleaseDeadSurfaceBuffers();
     BindCanvasTarget();
     for (TEntity* e : AllEntities())
         if (e->kind == EntityKind::Camera && !IsEffectivelyHidden(e)) RenderCamera(e);

@@ -46,7 +46,8 @@ int Components(GLenum type) {
 }
 
 bool IsFloatType(GLenum type) {
-    return type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 || type == GL_FLOAT_VEC4;
+    return type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 ||
+           type == GL_FLOAT_VEC4;
 }
 
 // The uniform's current value as four floats.
@@ -149,7 +150,8 @@ void FreeTexturesAndShaders() {
 
 }  // namespace eng
 
-TShader* LoadShader(const std::string& name, const std::string& vertFile, const std::string& fragFile) {
+TShader* LoadShader(const std::string& name, const std::string& vertFile,
+                    const std::string& fragFile) {
     auto shader = std::make_unique<TShader>();
     shader->name = name;
     shader->program = eng::FindOrReadProgram(vertFile, fragFile);
@@ -176,7 +178,9 @@ void ShaderTexture(TShader* shader, TTexture* tex, const std::string& sampler, i
 }
 
 void SetFloat(TShader* s, const std::string& name, float v) { SetFloats(s, name, 1, v, 0, 0, 0); }
-void SetFloat2(TShader* s, const std::string& name, float x, float y) { SetFloats(s, name, 2, x, y, 0, 0); }
+void SetFloat2(TShader* s, const std::string& name, float x, float y) {
+    SetFloats(s, name, 2, x, y, 0, 0);
+}
 void SetFloat3(TShader* s, const std::string& name, float x, float y, float z) {
     SetFloats(s, name, 3, x, y, z, 0);
 }

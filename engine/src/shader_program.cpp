@@ -24,7 +24,8 @@ std::map<std::pair<std::string, std::string>, std::unique_ptr<ProgramRecord>>& C
 bool ReadText(const std::string& file, std::string& out) {
     std::vector<uint8_t> bytes;
     if (!LoadFileBytes(file, bytes)) {
-        Print("LoadShader: " + file + ": " + (FileExists(file) ? "cannot read the file" : "file not found") +
+        Print("LoadShader: " + file + ": " +
+              (FileExists(file) ? "cannot read the file" : "file not found") +
               ", using the built-in shading");
         return false;
     }

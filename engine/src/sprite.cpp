@@ -26,7 +26,8 @@ Mat4 SpriteMatrix(const TEntity* sprite, const Mat4& camWorld) {
     const Mat4& world = WorldMatrix(sprite);
     const Vec3 quadScale(sprite->sprite.scaleX, sprite->sprite.scaleY, 1);
     if (sprite->sprite.viewMode == 2) return world * Mat4::Scale(quadScale);
-    const Vec3 entityScale(Length(world.Column(0)), Length(world.Column(1)), Length(world.Column(2)));
+    const Vec3 entityScale(Length(world.Column(0)), Length(world.Column(1)),
+                           Length(world.Column(2)));
     Mat4 turn;
     if (sprite->sprite.viewMode == 3) {
         Vec3 f = camWorld.Column(2);

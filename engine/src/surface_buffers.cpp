@@ -1,6 +1,7 @@
 // Interleaved vertex buffers: position, normal, colour (0..1 with alpha) and two coordinate sets.
 #include "engine/src/surface_buffers.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "engine/src/gl.h"
@@ -30,6 +31,22 @@ struct BoundArrays {
 };
 BoundArrays bound;
 
+// Every buffer pair made, by surface: surfaces die with their entities without telling
+// rendering, so the records are checked against the live world when the world changes.
+struct BufferRecord {
+    const TSurface* surf;      // may point to freed memory: compared, never read
+    unsigned vbo, ibo;
+};
+std::vector<BufferRecord> records;
+size_t seenCount = 0;
+uint64_t seenLastSerial = 0;
+
+void DeleteBuffers(const BufferRecord& r) {
+    if (!HasGLContext()) return;
+    glDeleteBuffers(1, &r.vbo);
+    glDeleteBuffers(1, &r.ibo);
+}
+
 bool SameArrays(const SurfaceArrays& a, const SurfaceArrays& b) {
     if (a.colors != b.colors || a.units != b.units) return false;
     for (int i = 0; i < a.units; ++i)
@@ -53,10 +70,14 @@ void Upload(TSurface& s) {
             g.uv[set][1] = v.uvw[set][1];
         }
     }
-    if (!s.vbo) glGenBuffers(1, &s.vbo);
-    if (!s.ibo) glGenBuffers(1, &s.ibo);
+    if (!s.vbo) {
+        glGenBuffers(1, &s.vbo);
+        glGenBuffers(1, &s.ibo);
+        records.push_back({&s, s.vbo, s.ibo});
+    }
     State().BindArrayBuffer(s.vbo);
-    glBufferData(GL_ARRAY_BUFFER, scratch.size() * sizeof(GpuVertex), scratch.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, scratch.size() * sizeof(GpuVertex), scratch.data(),
+                 GL_STATIC_DRAW);
     State().BindElementBuffer(s.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, s.indices.size() * sizeof(uint32_t), s.indices.data(),
                  GL_STATIC_DRAW);
@@ -105,17 +126,37 @@ void OverrideColorArray(const float* rgba) {
 }
 
 void ReleaseSurfaceBuffers() {
+    ReleaseDeadSurfaceBuffers();
+    for (const BufferRecord& r : records) DeleteBuffers(r);
+    records.clear();
     for (TEntity* e : AllEntities()) {
         if (!e->mesh) continue;
         for (auto& s : e->mesh->surfaces) {
-            if (HasGLContext()) {
-                if (s->vbo) glDeleteBuffers(1, &s->vbo);
-                if (s->ibo) glDeleteBuffers(1, &s->ibo);
-            }
             s->vbo = s->ibo = 0;
             s->dirty = true;
         }
     }
+    bound.surf = nullptr;
+}
+
+void ReleaseDeadSurfaceBuffers() {
+    const auto& all = AllEntities();
+    const uint64_t lastSerial = all.empty() ? 0 : all.back()->serial;
+    if (all.size() == seenCount && lastSerial == seenLastSerial) return;
+    seenCount = all.size();
+    seenLastSerial = lastSerial;
+    if (records.empty()) return;
+    std::unordered_set<const TSurface*> live;
+    for (const TEntity* e : all)
+        if (e->mesh)
+            for (const auto& s : e->mesh->surfaces) live.insert(s.get());
+    size_t kept = 0;
+    for (const BufferRecord& r : records) {
+        // A live surface at a freed one's address has buffers of its own (or none yet).
+        if (live.count(r.surf) && r.surf->vbo == r.vbo) records[kept++] = r;
+        else DeleteBuffers(r);
+    }
+    records.resize(kept);
     bound.surf = nullptr;
 }
 

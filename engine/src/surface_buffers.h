@@ -20,5 +20,8 @@ bool BindSurface(TSurface& surf, const SurfaceArrays& arrays);
 void OverrideColorArray(const float* rgba);
 void ForgetSurfaceArrays();       // someone else set the array pointers (the 2D layer)
 void ReleaseSurfaceBuffers();     // the context is going: every surface's buffers
+// Deletes the buffers of surfaces that were freed with their entities; costs next to nothing
+// while no entity has been created or freed since the last call.
+void ReleaseDeadSurfaceBuffers();
 
 }  // namespace eng

@@ -98,7 +98,8 @@ unsigned TextureHandle(TTexture* tex) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (pix && (pix->width > maxSize || pix->height > maxSize)) {
         Print("LoadTexture: " + tex->file + ": " + std::to_string(pix->width) + " x " +
-              std::to_string(pix->height) + " is larger than the GPU allows, using a blank texture");
+              std::to_string(pix->height) +
+              " is larger than the GPU allows, using a blank texture");
         pix = nullptr;
         tex->width = tex->height = kBlankSize;
     }
@@ -109,17 +110,21 @@ unsigned TextureHandle(TTexture* tex) {
     glGenTextures(1, &id);
     State().BindTexture(0, id);
     const bool mipmapped = (tex->flags & 8) != 0;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, (tex->flags & 16) ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, (tex->flags & 32) ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                    (tex->flags & 16) ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                    (tex->flags & 32) ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (mipmapped) BeforeMipmappedUpload();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pix ? pix->pitch / 4 : 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pix ? pix->width : tex->width,
                  pix ? pix->height : tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pix ? pix->pixels() : zeros.data());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmapped) AfterMipmappedUpload();
     ENG_CHECK_GL("texture upload");
     tex->handle = id;
     tex->pixels.reset();

@@ -1,8 +1,10 @@
 // Desktop metrics, the window and canvas gadgets, the graphics set-up and Flip, over GLFW.
-// The window is created with the given outer size and position: once the window manager has
-// framed it, its client area is shrunk by the frame and moved so the outer rectangle lands on
+// The window is created with the given outer size and position: its client area is the outer
+// size less the frame the window manager adds, placed so the outer rectangle lands on
 // (x, y, w, h). The close box does nothing. The canvas owns the GL context (2.1 compatibility,
-// entry points from GLEW) and draws into its own offscreen target (canvas_target.h).
+// entry points from GLEW) and draws into its own offscreen target (canvas_target.h). Every
+// window's context shares its objects with the first one, so textures, buffers and programs
+// serve whichever canvas is current.
 #include "engine/src/window.h"
 
 #define GLFW_INCLUDE_NONE
@@ -63,7 +65,8 @@ void InitContextState() {
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     eng::State().Invalidate();
-    eng::State().fixedUnits = units < eng::kMaxTextureUnits ? (units > 0 ? units : 1) : eng::kMaxTextureUnits;
+    eng::State().fixedUnits =
+        units < eng::kMaxTextureUnits ? (units > 0 ? units : 1) : eng::kMaxTextureUnits;
     glEnableClientState(GL_VERTEX_ARRAY);
     glFrontFace(GL_CW);               // front faces are clockwise seen from the viewer
     glCullFace(GL_BACK);
@@ -137,21 +140,25 @@ TGadget* CreateWindowGadget(const std::string& title, int x, int y, int w, int h
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    GLFWwindow* win = glfwCreateWindow(w, h, title.c_str(), nullptr, nullptr);
+    GLFWwindow* share = nullptr;
+    for (auto& gadget : g.gadgets)
+        if (!share && gadget->glfw) share = gadget->glfw;
+    GLFWwindow* win = glfwCreateWindow(w, h, title.c_str(), nullptr, share);
     if (!win) {
         Print("CreateWindowGadget: cannot open an OpenGL 2.1 window");
         return nullptr;
     }
     glfwSetWindowCloseCallback(win, OnCloseBox);
-    glfwSetWindowPos(win, x, y);
-    glfwShowWindow(win);
-    glfwPollEvents();
+    // Asked while the window is hidden, GLFW requests the frame extents from the window manager
+    // (none without one): the client area is the outer size less the frame.
     int left = 0, top = 0, right = 0, bottom = 0;
     glfwGetWindowFrameSize(win, &left, &top, &right, &bottom);
-    if (left || top || right || bottom) {
+    if (left || top || right || bottom)
         glfwSetWindowSize(win, std::max(1, w - left - right), std::max(1, h - top - bottom));
-        glfwSetWindowPos(win, x + left, y + top);
-    }
+    glfwSetWindowPos(win, x + left, y + top);
+    glfwShowWindow(win);
+    glfwSetWindowPos(win, x + left, y + top);   // some window managers place on mapping
+    glfwPollEvents();
     auto gadget = std::make_unique<TGadget>();
     gadget->kind = TGadget::Kind::Window;
     gadget->glfw = win;
@@ -212,10 +219,14 @@ int GadgetHeight(TGadget* gadget) { return gadget ? gadget->h : 0; }
 void SetGraphics(TGadget* canvas) {
     if (!canvas || canvas->kind != TGadget::Kind::Canvas || !canvas->window->glfw) return;
     if (g.canvas == canvas) return;
-    // One canvas draws at a time; its target follows it.
+    // One canvas draws at a time; its target follows it. Another window is another context,
+    // whose state the cache does not know.
     glfwMakeContextCurrent(canvas->window->glfw);
     g.canvas = canvas;
-    if (g.glReady) eng::CreateCanvasTarget(canvas->w, canvas->h);
+    if (!g.glReady) return;
+    eng::State().Invalidate();
+    eng::ForgetSurfaceArrays();
+    eng::CreateCanvasTarget(canvas->w, canvas->h);
 }
 
 void Graphics3D(int width, int height) {

@@ -119,6 +119,7 @@ public:
         std::filesystem::remove_all(path_, ignored);
     }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& Path() const { return path_; }
     void Write(const std::string& name, const std::string& text) const {
         auto s = WriteFile(File(name));
         s->WriteBytes(text.data(), text.size());

@@ -1,12 +1,15 @@
 // Small known scenes drawn and checked pixel by pixel.
+#include <GL/glew.h>
+
+#include "engine/src/scene.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
 
 bool IsRed(Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
 
-// A cube of half-size 1 whose front face is 4 units away covers 2 * zoom / 4 of the viewport
-// width (half-width in pixels = zoom / 4 * W / 2); its centre shows at the projected point.
+// A cube of half-size 1 at (x, y, 5) seen from the origin: its outline is the box of its eight
+// projected corners (pixel = centre + zoom * coordinate / depth * W / 2, y up on the screen).
 struct CubeCase {
     float zoom, x, y;
 };
@@ -20,20 +23,24 @@ TEST_P(CubeTest, LandsWhereTheProjectionSays) {
     auto frame = Frame();
     Box box = BoundsOf(*frame, IsRed);
     ASSERT_FALSE(box.empty());
-    const float halfW = c.zoom / 4 * kCanvasW / 2;
-    EXPECT_NEAR(box.w(), 2 * halfW, 2);
-    // The vertical scale follows the aspect ratio: square pixels.
-    EXPECT_NEAR(box.h(), 2 * halfW, 2);
-    // +X is right and +Y is up on the screen.
-    const float cx = kCanvasW / 2.0f + c.x * c.zoom / 4 * kCanvasW / 2;
-    const float cy = kCanvasH / 2.0f - c.y * c.zoom / 4 * kCanvasW / 2;
-    EXPECT_NEAR((box.x0 + box.x1 + 1) / 2.0f, cx, 1.5f);
-    EXPECT_NEAR((box.y0 + box.y1 + 1) / 2.0f, cy, 1.5f);
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float X = c.x + (corner & 1 ? 1 : -1), Y = c.y + (corner & 2 ? 1 : -1);
+        const float Z = 5.0f + (corner & 4 ? 1 : -1);
+        const float px = kCanvasW / 2.0f + c.zoom * X / Z * kCanvasW / 2;
+        const float py = kCanvasH / 2.0f - c.zoom * Y / Z * kCanvasW / 2;
+        x0 = std::min(x0, px); x1 = std::max(x1, px);
+        y0 = std::min(y0, py); y1 = std::max(y1, py);
+    }
+    EXPECT_NEAR(box.x0, x0, 1.5f);
+    EXPECT_NEAR(box.x1 + 1, x1, 1.5f);
+    EXPECT_NEAR(box.y0, y0, 1.5f);
+    EXPECT_NEAR(box.y1 + 1, y1, 1.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, CubeTest,
-                         ::testing::Values(CubeCase{1, 0, 0}, CubeCase{2, 0, 0}, CubeCase{1, 1.5f, 0},
-                                           CubeCase{1, 0, 1}));
+                         ::testing::Values(CubeCase{1, 0, 0}, CubeCase{2, 0, 0},
+                                           CubeCase{1, 1.5f, 0}, CubeCase{1, 0, 1}));
 
 TEST_F(RenderTest, TwoCamerasDrawInTheirViewportsInCreationOrder) {
     TCamera* left = Camera();
@@ -64,6 +71,7 @@ TEST_F(RenderTest, TwoCamerasDrawInTheirViewportsInCreationOrder) {
 }
 
 TEST_F(RenderTest, GrabPixmapIsTopRowFirstAndReadsTheFrameAfterFlip) {
+    Camera();   // the whole canvas black first
     TCamera* top = Camera();
     CameraViewport(top, 0, 0, kCanvasW, kCanvasH / 2);
     CameraClsColor(top, 255, 0, 0);
@@ -108,7 +116,6 @@ TEST_F(RenderTest, FacingSpriteShowsItsFullSizeToATurnedCamera) {
     RotateEntity(cam, 0, 40, 0);
     TSprite* sprite = CreateSprite();
     // Five units along the camera's forward axis, scaled non-uniformly.
-    MoveEntity(sprite, 0, 0, 0);
     TFormPoint(0, 0, 5, cam, nullptr);
     PositionEntity(sprite, TFormedX(), TFormedY(), TFormedZ());
     ScaleSprite(sprite, 1, 0.5f);
@@ -131,18 +138,55 @@ TEST_F(RenderTest, FacingSpriteShowsItsFullSizeToATurnedCamera) {
     EXPECT_TRUE(edge.empty() || edge.w() <= 2);
 }
 
+TEST_F(RenderTest, UprightSpriteTurnsOnlyAboutTheVerticalAxis) {
+    // Looking down at 40 degrees: a facing sprite shows square, an upright one foreshortened.
+    TCamera* cam = Camera();
+    RotateEntity(cam, 40, 0, 0);
+    TSprite* sprite = CreateSprite();
+    TFormPoint(0, 0, 5, cam, nullptr);
+    PositionEntity(sprite, TFormedX(), TFormedY(), TFormedZ());
+    EntityColor(sprite, 0, 255, 0);
+    EntityFX(sprite, 1);
+    auto green = [](Rgb c) { return c.g > 200 && c.r < 60; };
+    Box facing = BoundsOf(*Frame(), green);
+    EXPECT_NEAR(facing.h(), facing.w(), 2);
+    SpriteViewMode(sprite, 3);
+    Box upright = BoundsOf(*Frame(), green);
+    ASSERT_FALSE(upright.empty());
+    EXPECT_GE(upright.w(), facing.w() - 1);   // its nearer top edge shows a little wider
+    EXPECT_LT(upright.h(), 0.85f * upright.w());
+}
+
 TEST_F(RenderTest, BackFacesAreCulledUnlessFx16) {
+    // A free sprite's front faces -Z, towards a camera at the origin; turned round, it shows its
+    // back, which is culled until FX 16.
+    Camera();
+    TSprite* sprite = CreateSprite();
+    SpriteViewMode(sprite, 2);
+    PositionEntity(sprite, 0, 0, 5);
+    EntityColor(sprite, 255, 0, 0);
+    EntityFX(sprite, 1);
+    EXPECT_TRUE(IsRed(PixelAt(*Frame(), kCanvasW / 2, kCanvasH / 2)));
+    RotateEntity(sprite, 0, 180, 0);
+    EXPECT_FALSE(IsRed(PixelAt(*Frame(), kCanvasW / 2, kCanvasH / 2)));
+    EntityFX(sprite, 1 + 16);
+    EXPECT_TRUE(IsRed(PixelAt(*Frame(), kCanvasW / 2, kCanvasH / 2)));
+    // FlipMesh reverses the winding: now the turned sprite's visible side is its front.
+    EntityFX(sprite, 1);
+    FlipMesh(sprite);
+    EXPECT_TRUE(IsRed(PixelAt(*Frame(), kCanvasW / 2, kCanvasH / 2)));
+}
+
+TEST_F(RenderTest, BuffersOfFreedEntitiesAreDeleted) {
     Camera();
     TMesh* cube = FlatCube(0, 0, 5, 255, 0, 0);
-    FlipMesh(cube);   // now only the inside faces point outwards: the far inside shows
-    auto frame = Frame();
-    // The inside of the far face is visible through the culled front face: smaller on screen.
-    Box inside = BoundsOf(*frame, IsRed);
-    ASSERT_FALSE(inside.empty());
-    EXPECT_NEAR(inside.w(), 2 * kCanvasW / 2 / 6.0f, 2);
-    EntityFX(cube, 1 + 16);
-    frame = Frame();
-    EXPECT_NEAR(BoundsOf(*frame, IsRed).w(), 2 * kCanvasW / 2 / 4.0f, 2);
+    RenderWorld();
+    const GLuint vbo = GetSurface(cube, 1)->vbo;
+    ASSERT_NE(vbo, 0u);
+    EXPECT_TRUE(glIsBuffer(vbo));
+    FreeEntity(cube);
+    RenderWorld();
+    EXPECT_FALSE(glIsBuffer(vbo));
 }
 
 }  // namespace

@@ -53,6 +53,12 @@ Image RenderCampfire(float iTime, float iProgress, float iFade, int width, int h
     return target.Read();
 }
 
+LevelSettings GemSettings() {
+    LevelSettings s;
+    s.texAL = s.texNM = s.texPR = s.texME = s.texEM = 0;
+    return s;
+}
+
 Image RenderGem(float time, int width, int height, const LevelSettings& settings) {
     const Program* p = CachedProgram("plasma.vert", "plasma.frag");
     if (!p) return {};
@@ -60,7 +66,7 @@ Image RenderGem(float time, int width, int height, const LevelSettings& settings
     LevelSettings s = settings;
     s.time = time;
     Camera camera;
-    camera.pos = eng::Vec3(0, 0, -110);
+    camera.pos = eng::Vec3(0, 8, -75);
     camera.pitch = 0;
     camera.zoom = 1;
     const std::vector<SceneLight> lights = {{eng::Vec3(-60, 50, -40), 140, 64, 20, 128}};

@@ -13,7 +13,9 @@ namespace shadertest {
 Image RenderFlame(const std::string& name, float time, int width, int height,
                   bool vFromBottom = false);
 Image RenderCampfire(float iTime, float iProgress, float iFade, int width, int height);
-Image RenderGem(float time, int width, int height, const LevelSettings& settings = {});
+LevelSettings GemSettings();  // the showcase's settings, no maps of the gem's own
+// The gem with the given settings, under one torch light.
+Image RenderGem(float time, int width, int height, const LevelSettings& settings = GemSettings());
 
 // The linked program of a pair, built once; null (with the log on stderr) when it fails.
 const Program* CachedProgram(const std::string& vertFile, const std::string& fragFile);

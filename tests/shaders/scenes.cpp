@@ -277,6 +277,18 @@ void DrawRoom(const Program& program, const Camera& camera, const std::vector<Sc
     Sphere(Vec3(-120, -76.8f, 200), 64);
 }
 
+void DrawPanel(const Program& program, const Camera& camera, const std::vector<SceneLight>& lights,
+               int width, int height, float alpha) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    const Mat4 view = SetUpCamera(camera, lights, width, height);
+    LoadMatrix(GL_MODELVIEW, view);
+    program.Use();
+    glColor4f(1, 1, 1, alpha);
+    Quad(Vec3(-200, 200, 200), Vec3(400, 0, 0), Vec3(0, -400, 0), Vec3(0, 0, -1), 0, 0, 1, 1, 4);
+}
+
 void DrawGem(const Program& program, const Camera& camera, const std::vector<SceneLight>& lights,
              int width, int height) {
     glDisable(GL_CULL_FACE);

@@ -58,6 +58,13 @@ void SetSamplers(const Program& program);  // colorMap 0 ... emissionMap 4
 void DrawRoom(const Program& program, const Camera& camera, const std::vector<SceneLight>& lights,
               int width, int height, bool flattenedFloor = false);
 
+// A wall facing the camera 200 units ahead, filling a square view exactly with one copy of
+// the texture (u left to right, v top to bottom): with a 256 x 256 target one texel is one
+// pixel. The camera should be at the origin looking along +z with zoom 1. The vertex colour
+// is white with the given alpha.
+void DrawPanel(const Program& program, const Camera& camera, const std::vector<SceneLight>& lights,
+               int width, int height, float alpha = 1);
+
 // A green crystal (a six-sided bipyramid, flat facets, vertex colour (0, 255, 0)) in the
 // middle of the view, under the given lights.
 void DrawGem(const Program& program, const Camera& camera, const std::vector<SceneLight>& lights,

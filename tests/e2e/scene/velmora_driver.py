@@ -6,6 +6,30 @@ import threading
 import time
 
 
+class PrivateDisplay:
+    """An Xvfb of its own at a modest size: software GL draws the showcase's frames several
+    times faster there than on a full-HD screen."""
+
+    def __init__(self, size="1024x768x24"):
+        for n in range(141, 200):
+            if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+                continue
+            self.proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", size, "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.environ["DISPLAY"] = ":%d" % n
+            os.environ["LIBGL_ALWAYS_SOFTWARE"] = "1"
+            for _ in range(50):
+                if subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0:
+                    return
+                time.sleep(0.1)
+            self.close()
+        raise AssertionError("could not start Xvfb")
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
 class Velmora:
     def __init__(self, exe):
         self.exe = exe
@@ -70,11 +94,13 @@ class Velmora:
     def stop(self):
         """Ends with ESC; returns the exit code (killing the program if ESC did not end it)."""
         if self.proc.poll() is None:
+            # The main loop asks whether ESC is held, once a frame: hold it for a while.
             try:
-                self.key("Escape")
+                subprocess.run(["xdotool", "keydown", "Escape"], check=True)
                 self.proc.wait(timeout=30)
             except Exception:
                 pass
+            subprocess.run(["xdotool", "keyup", "Escape"])
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
@@ -92,10 +118,6 @@ class Screen:
         self.rgb = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "rgb:-"],
                                   capture_output=True, check=True).stdout
 
-    def pixel(self, x, y):
-        i = (y * self.width + x) * 3
-        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
-
     def region(self, x, y, w, h, step=1):
         """The pixels of a rectangle, every step-th in both directions."""
         out = []
@@ -108,6 +130,15 @@ class Screen:
     def save_png(self, path):
         subprocess.run(["convert", "-size", "%dx%d" % (self.width, self.height), "-depth", "8",
                         "rgb:-", path], input=self.rgb, check=True)
+
+
+def text_mask(pixels):
+    """Which pixels are white text: the overlay draws in white over a moving 3D picture."""
+    return [min(p) > 180 for p in pixels]
+
+
+def mask_changes(a, b):
+    return sum(1 for p, q in zip(text_mask(a), text_mask(b)) if p != q)
 
 
 def difference(a, b):

@@ -5,7 +5,10 @@
                                    box, a picture of the lit level, ESC held ends with code 0
   velmora_e2e.py VELMORA esc-early ESC hit while the level shaders load ends it with code 0
 
-The picture grabbed from the X screen is kept as e2e-spine-screen.png in the current folder.
+Velmora runs on a screen of its own (Xvfb, 400 x 300, with openbox as the window manager):
+software GL renders every loading tick, and on a small canvas the whole run stays well under a
+minute; no other test's window or window manager shares that screen. The picture grabbed from
+the X screen is kept as e2e-spine-screen.png in the current folder.
 """
 import os
 import re
@@ -63,9 +66,30 @@ class Output:
         return None
 
 
+SCREEN = "560x420"
+
+
+def start_display():
+    """A private Xvfb screen; DISPLAY points at it for every command started from here on."""
+    for n in range(150, 200):
+        if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+            continue
+        xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", SCREEN + "x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.environ["DISPLAY"] = ":%d" % n
+        os.environ["LIBGL_ALWAYS_SOFTWARE"] = "1"
+        for _ in range(50):
+            if xvfb.poll() is not None:                  # that display was taken meanwhile
+                break
+            if subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0:
+                return xvfb
+            time.sleep(0.1)
+        xvfb.kill()
+        xvfb.wait()
+    fail("could not start Xvfb")
+
+
 def start_window_manager():
-    if "_NET_SUPPORTING_WM_CHECK(WINDOW)" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
-        return None
     if not shutil.which("openbox"):
         fail("no window manager (openbox) to give the window a frame and a close box")
     wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
@@ -168,7 +192,7 @@ def scenario_run(velmora, proc, out):
         time.sleep(1.0)
     if not screenshot_lines(out):
         fail("the main loop never ran (no screenshot line)")
-    time.sleep(6)                                    # the loading effect fades out
+    time.sleep(4)                                    # the loading effect fades out
 
     # The close box sits at the right end of the title bar; Alt+F4 asks the same.
     frame_x = g["x"] - g["left"]
@@ -232,23 +256,26 @@ def main():
     if len(sys.argv) != 3 or sys.argv[2] not in ("run", "esc-early"):
         fail("usage: velmora_e2e.py VELMORA run|esc-early")
     velmora, scenario = sys.argv[1], sys.argv[2]
-    wm = start_window_manager()
-    proc = subprocess.Popen([velmora], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    out = Output(proc.stdout)
+    xvfb = start_display()
+    wm = None
+    proc = None
     try:
+        wm = start_window_manager()
+        proc = subprocess.Popen([velmora], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        out = Output(proc.stdout)
         (scenario_run if scenario == "run" else scenario_esc_early)(velmora, proc, out)
-        for shot in screenshot_lines(out):
-            path = os.path.join(os.path.dirname(os.path.abspath(velmora)), shot[len("Screenshot: "):])
-            if os.path.isfile(path):
-                os.remove(path)
         print("PASS", flush=True)
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
-        if wm:
-            wm.terminate()
-            wm.wait()
+        for p in (proc, wm, xvfb):
+            if p and p.poll() is None:
+                p.kill()
+                p.wait()
+        if proc:
+            # The screenshots that proved the main loop ran are not worth keeping.
+            for shot in screenshot_lines(out):
+                path = os.path.join(os.path.dirname(os.path.abspath(velmora)), shot[len("Screenshot: "):])
+                if os.path.isfile(path):
+                    os.remove(path)
 
 
 if __name__ == "__main__":

@@ -77,7 +77,9 @@ TEST_F(KeysTest, EachKeySwitchesItsOwnValue) {
         EXPECT_EQ(Current(), expected);
         // A second frame without presses switches it back only for BACKSPACE.
         HandleKeys();
-        if (c.code == 8) EXPECT_EQ(screenshot, 0);
+        if (c.code == 8) {
+            EXPECT_EQ(screenshot, 0);
+        }
     }
 }
 

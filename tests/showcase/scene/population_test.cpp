@@ -109,7 +109,9 @@ protected:
         fs::create_directory_symlink(bin / "models/gem", scratch / "models/gem");
         fs::create_symlink(bin / "models/rock.b3d", scratch / "models/rock.b3d");
         if (withFx) fs::create_directory_symlink(bin / "fx", scratch / "fx");
-        if (cave) ASSERT_TRUE(scenetest::WriteB3D((scratch / "models/cave.b3d").string(), *cave));
+        if (cave) {
+            ASSERT_TRUE(scenetest::WriteB3D((scratch / "models/cave.b3d").string(), *cave));
+        }
         ChangeDir(scratch.string());
     }
 
@@ -261,7 +263,9 @@ TEST_F(PopulationTest, CaveWithoutSpotsLeavesTheScatterOutWithOneLine) {
         const std::string out = Populate();
         EXPECT_EQ(Count(out, noVertices), c.noVertexLines) << out;
         EXPECT_EQ(Count(out, noFloor), c.noFloorLines) << out;
-        if (!c.writeCave) EXPECT_EQ(Count(out, "models/cave.b3d: no such file"), 1u) << out;
+        if (!c.writeCave) {
+            EXPECT_EQ(Count(out, "models/cave.b3d: no such file"), 1u) << out;
+        }
         // The missing torch and candle are named once each, and the population goes on.
         EXPECT_EQ(Count(out, "models/torch1/torch1.b3d"), 1u) << out;
         EXPECT_EQ(Count(out, "models/candle1/candle1.b3d"), 1u) << out;
