@@ -11,6 +11,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from velmora_driver import PrivateDisplay, Screen, Velmora, difference, mask_changes  # noqa: E402
 
