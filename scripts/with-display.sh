@@ -6,19 +6,21 @@ export LIBGL_ALWAYS_SOFTWARE=1
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$@"
 fi
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  if xdpyinfo >/dev/null 2>&1; then
-    "$@"
-    rc=$?
-    kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
-    exit $rc
-  fi
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
-done
-echo "with-display: could not start Xvfb" >&2
-exit 1
+# Xvfb picks a free display number itself (-displayfd), so runs started together never share
+# or stop each other's server; -noreset keeps it up between clients.
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+xvfb_pid=$!
+number=$(timeout 10 head -n 1 "$fifo")
+rm -f "$fifo"
+if [ -z "$number" ]; then
+  kill "$xvfb_pid" 2>/dev/null
+  echo "with-display: could not start Xvfb" >&2
+  exit 1
+fi
+export DISPLAY=":$number"
+"$@"
+rc=$?
+kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
+exit $rc

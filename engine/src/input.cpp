@@ -75,6 +75,11 @@ bool ValidButton(int b) { return b >= 1 && b < kButtonCount; }
 namespace eng {
 
 void InstallInputCallbacks(GLFWwindow* window) {
+    // The pointer may already be over the window: start from where it is, not from (0, 0).
+    double x = 0, y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    g.x = g.lastX = (int)x;
+    g.y = g.lastY = (int)y;
     glfwSetKeyCallback(window, OnKey);
     glfwSetMouseButtonCallback(window, OnButton);
     glfwSetCursorPosCallback(window, OnCursor);

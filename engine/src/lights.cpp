@@ -16,20 +16,30 @@ struct Candidate {
 }  // namespace
 
 void SetupLights(const Mat4& view, const Vec3& camPos) {
-    // Nearest first, by insertion into a fixed array: no allocation per frame.
+    // Up to eight shown lights take the slots in creation order, so a shader can pair slot i
+    // with values the program keeps for its i-th light. Only when more are shown do the nearest
+    // eight win, nearest first. Fixed arrays: no allocation per frame.
     Candidate nearest[kMaxLights];
     int count = 0;
+    int shown = 0;
     for (const TEntity* e : AllEntities()) {
         if (e->kind != EntityKind::Light || IsEffectivelyHidden(e)) continue;
-        Vec3 d = WorldMatrix(e).TranslationPart() - camPos;
-        Candidate c{e, Dot(d, d)};
-        int at = count;
-        while (at > 0 && nearest[at - 1].distance2 > c.distance2) {
-            if (at < kMaxLights) nearest[at] = nearest[at - 1];
-            --at;
+        if (shown++ < kMaxLights) nearest[count++] = Candidate{e, 0};
+    }
+    if (shown > kMaxLights) {
+        count = 0;
+        for (const TEntity* e : AllEntities()) {
+            if (e->kind != EntityKind::Light || IsEffectivelyHidden(e)) continue;
+            Vec3 d = WorldMatrix(e).TranslationPart() - camPos;
+            Candidate c{e, Dot(d, d)};
+            int at = count;
+            while (at > 0 && nearest[at - 1].distance2 > c.distance2) {
+                if (at < kMaxLights) nearest[at] = nearest[at - 1];
+                --at;
+            }
+            if (at < kMaxLights) nearest[at] = c;
+            if (count < kMaxLights) ++count;
         }
-        if (at < kMaxLights) nearest[at] = c;
-        if (count < kMaxLights) ++count;
     }
 
     glMatrixMode(GL_MODELVIEW);

@@ -1,7 +1,7 @@
 // LoadTexture, CreateTexture and the texture registry: pixels prepared by the flags (alpha kept
 // only with flag 2, black made transparent with flag 4), uploaded with the flags' filtering,
 // mipmaps and wrapping. A file that is missing or does not decode gives one console line and a
-// blank texture.
+// blank texture (32 x 32, all zero, so it draws black or, with flag 2, not at all).
 #include "engine/src/texture.h"
 
 #include <algorithm>

@@ -147,6 +147,19 @@ INSTANTIATE_TEST_SUITE_P(
         BuiltinCase{"light_position_in_eye_space",
                     "vec4(gl_LightSource[0].position.xyz / 4.0 + 0.5, 1.0)",
                     [](TMesh*) { PositionEntity(CreateLight(2), 5, 1, -1); }, {128, 191, 64}},
+        // Eight lights or fewer keep their creation order in the slots, whatever their
+        // distance: the far red one created first stays in slot 0.
+        BuiltinCase{"slots_follow_creation_order",
+                    "vec4(gl_LightSource[0].diffuse.r, gl_LightSource[1].diffuse.g, 0.0, 1.0)",
+                    [](TMesh*) {
+                        TLight* far = CreateLight(2);
+                        PositionEntity(far, 5, 0, 900);
+                        LightColor(far, 255, 0, 0);
+                        TLight* nearby = CreateLight(2);
+                        PositionEntity(nearby, 5, 0, 1);
+                        LightColor(nearby, 0, 255, 0);
+                    },
+                    {255, 255, 0}},
         BuiltinCase{"ambient", "gl_LightModel.ambient",
                     [](TMesh*) { AmbientLight(10, 20, 30); }, {10, 20, 30}},
         BuiltinCase{"shininess", "vec4(gl_FrontMaterial.shininess, 0.0, 0.0, 1.0)",

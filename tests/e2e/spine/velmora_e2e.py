@@ -8,7 +8,7 @@
 Velmora runs on a screen of its own (Xvfb, 400 x 300, with openbox as the window manager):
 software GL renders every loading tick, and on a small canvas the whole run stays well under a
 minute; no other test's window or window manager shares that screen. The picture grabbed from
-the X screen is kept as e2e-spine-screen.png in the current folder.
+the X screen is kept as velmora-e2e-spine.png in the temporary folder.
 """
 import os
 import re
@@ -16,6 +16,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -212,7 +213,7 @@ def scenario_run(velmora, proc, out):
     if not wait_until(lambda: len(screenshot_lines(out)) > before, 15):
         fail("Velmora stopped running after the close request")
 
-    check_picture(os.path.abspath("e2e-spine-screen.png"))
+    check_picture(os.path.join(tempfile.gettempdir(), "velmora-e2e-spine.png"))
 
     subprocess.run(["xdotool", "windowactivate", "--sync", wid], timeout=10)
     subprocess.run(["xdotool", "keydown", "Escape"], timeout=10)
