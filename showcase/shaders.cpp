@@ -15,7 +15,7 @@ TShader* floorShader = nullptr;
 TShader* ceilingShader = nullptr;
 TShader* columnShader = nullptr;
 TShader* sphereShader = nullptr;
-std::vector<LevelShaderSpec> levelShaderSpecs;
+std::vector<LevelShaderRow> levelShaderTable;
 
 namespace {
 
@@ -36,9 +36,9 @@ const TextureMap textureMaps[5] = {
 
 }  // namespace
 
-void BuildLevelShaderSpecs() {
+void BuildLevelShaderTable() {
     const std::string dir = "textures/";
-    levelShaderSpecs = {
+    levelShaderTable = {
         {&wallShader, dir + "test2", {0.5f, 1.0f, 0.0f, 0.0f}},
         {&caveShader, dir + "moss", {1.0f, 1.0f, 0.0f, 0.0f}},
         {&rockShader, dir + "moss", {2.0f, 2.0f, 0.0f, 0.0f}},
@@ -114,10 +114,10 @@ void SetupShader(TShader* shader, const std::string& base, const std::array<floa
 void LoadLevelShaders() {
     const std::string vert = "shader/" + shaderName + ".vert";
     const std::string frag = "shader/" + shaderName + ".frag";
-    for (const LevelShaderSpec& spec : levelShaderSpecs) {
+    for (const LevelShaderRow& row : levelShaderTable) {
         LoadingTick(1);
-        *spec.shader = LoadShader("", vert, frag);
-        SetupShader(*spec.shader, spec.textureSet, spec.params);
+        *row.shader = LoadShader("", vert, frag);
+        SetupShader(*row.shader, row.textureSet, row.params);
     }
 }
 

@@ -121,14 +121,14 @@ extern TShader* ceilingShader;
 extern TShader* columnShader;
 extern TShader* sphereShader;
 
-struct LevelShaderSpec {                             // one row of the level shader table
+struct LevelShaderRow {                             // one row of the level shader table
     TShader** shader;
     std::string textureSet;                          // base name, "textures/" + short name
     std::array<float, 4> params;                     // scale x, y, offset x, y
 };
-extern std::vector<LevelShaderSpec> levelShaderSpecs; // built at start-up
+extern std::vector<LevelShaderRow> levelShaderTable; // built at start-up
 
-void BuildLevelShaderSpecs();
+void BuildLevelShaderTable();
 void SetupShader(TShader* shader, const std::string& base, const std::array<float, 4>& params);
 void LoadLevelShaders();
 

@@ -93,7 +93,7 @@ void StartShowcase() {
     fogColor[0] = 8;
     fogColor[1] = 16;
     fogColor[2] = 32;
-    BuildLevelShaderSpecs();
+    BuildLevelShaderTable();
     SeedRnd(3);
 
     // 6. to 9. Window, canvas, engine, input.

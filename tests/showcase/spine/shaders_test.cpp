@@ -113,7 +113,7 @@ TEST_F(ShaderSetupTest, LevelShadersLoadInTableOrderWithOneLineEach) {
     ScratchDir dir;
     dir.WriteShaderPair("shader");
     dir.Write("textures/metal_MET.tga", TinyTga());
-    BuildLevelShaderSpecs();
+    BuildLevelShaderTable();
     const auto lines = PrintedLines([] { LoadLevelShaders(); });
     const std::vector<std::string> expected = {
         "textures/test2: 0", "textures/moss: 0", "textures/moss: 0", "textures/moss: 0",
@@ -128,9 +128,9 @@ TEST_F(ShaderSetupTest, LevelShadersLoadInTableOrderWithOneLineEach) {
         ASSERT_NE(all[i], nullptr);
         for (size_t j = 0; j < i; ++j) EXPECT_NE(all[i], all[j]);   // one shader object each
     }
-    EXPECT_EQ(levelShaderSpecs[0].params, (std::array<float, 4>{0.5f, 1, 0, 0}));
-    EXPECT_EQ(levelShaderSpecs[2].params, (std::array<float, 4>{2, 2, 0, 0}));
-    EXPECT_EQ(levelShaderSpecs[6].params, (std::array<float, 4>{2, 1, 0, 0}));
+    EXPECT_EQ(levelShaderTable[0].params, (std::array<float, 4>{0.5f, 1, 0, 0}));
+    EXPECT_EQ(levelShaderTable[2].params, (std::array<float, 4>{2, 2, 0, 0}));
+    EXPECT_EQ(levelShaderTable[6].params, (std::array<float, 4>{2, 1, 0, 0}));
 }
 
 using ShadedModelTest = SpineTest;
