@@ -3,6 +3,7 @@
 add_library(engine STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/src/gl_check.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/window.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/window_decorations.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/canvas_target.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/input.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/keymap.cpp
@@ -21,5 +22,6 @@ add_library(engine STATIC
 )
 target_include_directories(engine PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
 target_include_directories(engine PRIVATE /usr/include/stb)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 target_link_libraries(engine PUBLIC engine_core platform GLEW::GLEW OpenGL::GL PkgConfig::GLFW
-                      Freetype::Freetype)
+                      Freetype::Freetype PRIVATE PkgConfig::X11)

@@ -24,6 +24,7 @@
 #include "engine/src/shader.h"
 #include "engine/src/surface_buffers.h"
 #include "engine/src/texture.h"
+#include "engine/src/window_decorations.h"
 #include "platform/platform.h"
 
 namespace {
@@ -149,6 +150,7 @@ TGadget* CreateWindowGadget(const std::string& title, int x, int y, int w, int h
         return nullptr;
     }
     glfwSetWindowCloseCallback(win, OnCloseBox);
+    eng::RequestTitleBarOnly(win);
     // Asked while the window is hidden, GLFW requests the frame extents from the window manager
     // (none without one): the client area is the outer size less the frame.
     int left = 0, top = 0, right = 0, bottom = 0;
