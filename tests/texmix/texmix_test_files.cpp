@@ -51,20 +51,6 @@ uint32_t Grey(int value) {
     return 0xFF000000u | v << 16 | v << 8 | v;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::vector<std::string> PrintedLines(const std::function<void()>& call) {
     testing::internal::CaptureStdout();
     call();

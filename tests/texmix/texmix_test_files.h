@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "texmix/tga.h"
+#include "tests/common/text_lines.h"
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
@@ -37,7 +38,6 @@ uint32_t Grey(int value);  // ARGB of an opaque grey
 
 // The lines that call printed on standard output, without their line ends.
 std::vector<std::string> PrintedLines(const std::function<void()>& call);
-std::vector<std::string> SplitLines(const std::string& text);
 
 // A painted map set of seven maps named prefix + "_BaseColor." + ext and so on, in dir. The grey
 // maps differ per pixel so that a swapped channel, axis or row shows; the base colour has alpha.

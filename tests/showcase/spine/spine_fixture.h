@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "showcase/showcase.h"
+#include "tests/common/text_lines.h"
 
 namespace spinetest {
 
@@ -32,7 +33,6 @@ private:
 // Runs f and returns the lines it printed on standard output, without their CR LF.
 template <typename F>
 std::vector<std::string> PrintedLines(F&& f);
-std::vector<std::string> SplitLines(const std::string& text);
 
 // Little-endian bytes as a B3D file holds them.
 struct Bytes {
