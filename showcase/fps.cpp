@@ -6,7 +6,6 @@ namespace velmora {
 
 int TimerTicks() { return timer->Ticks(); }
 
-
 TFPS::TFPS() : renders(sources.timerTicks()), old(sources.milliSecs()) {}
 
 void TFPS::Update() {

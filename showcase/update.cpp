@@ -144,7 +144,8 @@ void Walk() {
 
 void UpdateTick() {
     tickFPS->Update();
-    tickTime += tickMillis;
+    // The clock wraps after 2^31 ms; advance with the same 32-bit wrap-around as the clock.
+    tickTime = ClockDiff(tickTime, -tickMillis);
     const int mx = sources.mouseX();
     const int my = sources.mouseY();
 
@@ -184,7 +185,7 @@ float CubicInterpolate(float y0, float y1, float y2, float y3, float t) {
     const float a2 = y2 - y0;
     const float a2t = a2 * t;
     const double tt = t;
-    return static_cast<float>((a0 * tt + a1) * tt * tt + a2t + y1);
+    return static_cast<float>((a0 * tt + a1) * (tt * tt) + a2t + y1);
 }
 
 }  // namespace velmora

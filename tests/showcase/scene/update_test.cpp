@@ -1,6 +1,7 @@
 // The fixed update step: torch modes, the glows and engine lights of the nearest eight, mouse
 // look, walking and the sphere.
 #include <cmath>
+#include <cstdint>
 
 #include "engine/src/scene.h"
 #include "scene_fixture.h"
@@ -59,6 +60,10 @@ TEST_F(UpdateTest, StepCountsItselfAndAdvancesTheStepClock) {
     UpdateTick();
     EXPECT_EQ(tickTime, 1032);
     EXPECT_EQ(tickFPS->renders, renders + 2);
+    // The step clock wraps with the millisecond clock, 2^31 ms after system start.
+    tickTime = INT32_MAX - 5;
+    UpdateTick();
+    EXPECT_EQ(tickTime, INT32_MIN + 10);
 }
 
 // Lights at 100, 200 and 900 units in front of the camera: d = 0, 0.125 and 1.
