@@ -100,6 +100,11 @@ void StartShowcase() {
     mainWindow = CreateWindowGadget(windowTitle, DesktopClientWidth() / 2 - width / 2,
                                     DesktopClientHeight() / 2 - height / 2, width, height);
     mainCanvas = CreateCanvas(mainWindow, 0, 0, width, height);
+    if (!mainCanvas) {
+        // Without a window nothing could be shown and ESC could never arrive: stop, and say so.
+        Print("Velmora: cannot open its window and 3D canvas (is a display available?)");
+        std::exit(1);
+    }
     ActivateGadget(mainCanvas);
     SetGraphics(mainCanvas);
     Graphics3D(width, height);
