@@ -4,23 +4,10 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/src/rotation.h"
 #include "engine/src/scene.h"
 
 namespace eng {
-
-namespace {
-// The rotation of a matrix without its scale.
-Mat4 RotationPart(const Mat4& m) {
-    Mat4 r;
-    for (int c = 0; c < 3; ++c) {
-        Vec3 axis = Normalized(m.Column(c));
-        r.at(0, c) = axis.x;
-        r.at(1, c) = axis.y;
-        r.at(2, c) = axis.z;
-    }
-    return r;
-}
-}  // namespace
 
 Mat4 SpriteMatrix(const TEntity* sprite, const Mat4& camWorld) {
     const Mat4& world = WorldMatrix(sprite);
