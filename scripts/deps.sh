@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev           # libFuzzer and the sanitizer runtimes
   libglfw3-dev libglew-dev libgl-dev libglu1-mesa-dev
   libstb-dev libfreetype-dev libpng-dev zlib1g-dev libjpeg-dev
-  libgtk-3-dev
+  libgtk-3-dev libx11-dev
   libgtest-dev
   xvfb xauth xdotool x11-utils imagemagick
   openbox                           # a window manager under Xvfb: frames and close boxes for e2e tests
