@@ -13,7 +13,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from velmora_driver import PrivateDisplay, Screen, Velmora, difference, mask_changes  # noqa: E402
+from velmora_driver import Screen, Velmora, difference, mask_changes  # noqa: E402
 
 failures = []
 
@@ -121,14 +121,12 @@ def wait_change(canvas, y, before, timeout=15):
 
 def main(exe):
     bin_dir = os.path.dirname(os.path.abspath(exe))
-    display = PrivateDisplay()
     app = Velmora(exe)
     shots_before = set(glob.glob(os.path.join(bin_dir, "*.png")))
     try:
         run(app, bin_dir, shots_before)
     finally:
         code = app.stop()
-        display.close()
         for f in set(glob.glob(os.path.join(bin_dir, "*.png"))) - shots_before:
             os.remove(f)
     check(code == 0, "ESC ends Velmora with exit code 0 (got %s)" % code)

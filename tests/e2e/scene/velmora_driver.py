@@ -6,30 +6,6 @@ import threading
 import time
 
 
-class PrivateDisplay:
-    """An Xvfb of its own at a modest size: software GL draws the showcase's frames several
-    times faster there than on a full-HD screen."""
-
-    def __init__(self, size="1024x768x24"):
-        for n in range(141, 200):
-            if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
-                continue
-            self.proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", size, "-nolisten", "tcp"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.environ["DISPLAY"] = ":%d" % n
-            os.environ["LIBGL_ALWAYS_SOFTWARE"] = "1"
-            for _ in range(50):
-                if subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0:
-                    return
-                time.sleep(0.1)
-            self.close()
-        raise AssertionError("could not start Xvfb")
-
-    def close(self):
-        self.proc.terminate()
-        self.proc.wait()
-
-
 class Velmora:
     def __init__(self, exe):
         self.exe = exe

@@ -5,7 +5,8 @@
                                    box, a picture of the lit level, ESC held ends with code 0
   velmora_e2e.py VELMORA esc-early ESC hit while the level shaders load ends it with code 0
 
-Velmora runs on a screen of its own (Xvfb, 400 x 300, with openbox as the window manager):
+Velmora runs on a screen of its own (a private 560 x 420 Xvfb from scripts/with-display.sh, with
+openbox as the window manager):
 software GL renders every loading tick, and on a small canvas the whole run stays well under a
 minute; no other test's window or window manager shares that screen. The picture grabbed from
 the X screen is kept as velmora-e2e-spine.png in the temporary folder.
@@ -67,27 +68,6 @@ class Output:
         return None
 
 
-SCREEN = "560x420"
-
-
-def start_display():
-    """A private Xvfb screen; DISPLAY points at it for every command started from here on."""
-    for n in range(150, 200):
-        if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
-            continue
-        xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", SCREEN + "x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.environ["DISPLAY"] = ":%d" % n
-        os.environ["LIBGL_ALWAYS_SOFTWARE"] = "1"
-        for _ in range(50):
-            if xvfb.poll() is not None:                  # that display was taken meanwhile
-                break
-            if subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0:
-                return xvfb
-            time.sleep(0.1)
-        xvfb.kill()
-        xvfb.wait()
-    fail("could not start Xvfb")
 
 
 def start_window_manager():
@@ -257,7 +237,6 @@ def main():
     if len(sys.argv) != 3 or sys.argv[2] not in ("run", "esc-early"):
         fail("usage: velmora_e2e.py VELMORA run|esc-early")
     velmora, scenario = sys.argv[1], sys.argv[2]
-    xvfb = start_display()
     wm = None
     proc = None
     try:
@@ -267,7 +246,7 @@ def main():
         (scenario_run if scenario == "run" else scenario_esc_early)(velmora, proc, out)
         print("PASS", flush=True)
     finally:
-        for p in (proc, wm, xvfb):
+        for p in (proc, wm):
             if p and p.poll() is None:
                 p.kill()
                 p.wait()
