@@ -231,6 +231,7 @@ int ShaderProgramId(TShader* shader);                // 0 when the pair failed t
 // Rendering
 //------------------------------------------------------------------------------------------------
 void RenderWorld();                                  // every shown camera, in creation order
+int RenderWorldRepaintsCanvas();                     // its cameras clear every canvas pixel
 void Wireframe(int enable);
 
 //------------------------------------------------------------------------------------------------

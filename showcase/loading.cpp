@@ -47,14 +47,21 @@ void LoadingMessage(const std::string& msg) {
 void DrawLoadingScreen(int flip) {
     nextLoadingDraw = ClockDiff(sources.milliSecs(), -1);  // clock + 1, wrapping as the clock does
     SetImageFont(font);
-    RenderWorld();
+    // A redraw without a flip is the fade step's, and the pass renders the world again before
+    // it flips: when that render repaints the whole canvas, this one would never be seen, so
+    // only what it leaves behind (the 2D font, colour, blend and scale) is done.
+    const bool seen = flip != 0 || !RenderWorldRepaintsCanvas();
+    if (seen) RenderWorld();
     BeginMax2D(1);
     SetScale(2, 2);
     const int tw = TextWidth(loadingMessage);
     const int th = TextHeight("X");
     SetColor(255, 255, 255);
     SetBlend(3);
-    DrawText(loadingMessage, static_cast<float>(width / 2 - tw), static_cast<float>(height / 2 - th));
+    if (seen) {
+        DrawText(loadingMessage, static_cast<float>(width / 2 - tw),
+                 static_cast<float>(height / 2 - th));
+    }
     SetScale(1, 1);
     EndMax2D(1);
     if (flip != 0) {

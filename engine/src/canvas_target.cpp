@@ -17,7 +17,7 @@ namespace {
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int w = 0, h = 0;
-    int windowHeight = 0;   // without an FBO: the client height the canvas draws into
+    int windowWidth = 0, windowHeight = 0;  // without an FBO: the client size drawn into
 };
 Target g;
 
@@ -53,7 +53,8 @@ void CreateCanvasTarget(int width, int height) {
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+    // Depth and stencil share the renderbuffer; the renderer keeps its own marks in the stencil.
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depth);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     ENG_CHECK_GL("canvas target creation");
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -72,6 +73,11 @@ void BindCanvasTarget() {
     if (g.fbo) glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
 }
 
+int CanvasTargetWidth() {
+    if (g.fbo) return g.w;
+    return g.windowWidth > 0 ? g.windowWidth : g.w;
+}
+
 int CanvasTargetHeight() {
     if (g.fbo) return g.h;
     return g.windowHeight > 0 ? g.windowHeight : g.h;
@@ -81,7 +87,8 @@ void PresentCanvas(GLFWwindow* window, int x, int y) {
     int cw = 0, ch = 0;
     glfwGetFramebufferSize(window, &cw, &ch);
     if (!g.fbo) {
-        g.windowHeight = ch;   // the canvas is the window's own framebuffer
+        g.windowWidth = cw;    // the canvas is the window's own framebuffer
+        g.windowHeight = ch;
         return;
     }
     // The scissor test clips clears and blits alike.

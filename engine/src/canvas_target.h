@@ -12,6 +12,7 @@ void DestroyCanvasTarget();
 void BindCanvasTarget();                          // for drawing and for reading pixels
 // GL rows count from the bottom: canvas row r (from the top) is GL row CanvasTargetHeight()-1-r.
 int CanvasTargetHeight();
+int CanvasTargetWidth();
 // Copies the part of the canvas that lies inside the client area to the window's back buffer,
 // the canvas's top-left corner at client position (x, y).
 void PresentCanvas(GLFWwindow* window, int x, int y);

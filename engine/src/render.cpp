@@ -2,9 +2,21 @@
 // first (culling, looks, matrices, sorting) and then submitted, so the engine's own CPU time is
 // measurable apart from the driver's. Order of drawing within a camera:
 //   1. EntityOrder > 0, larger first, without depth test or write (behind everything else);
-//   2. opaque surfaces, sorted by program, shader, texture and geometry to save GL switches;
+//   2. opaque surfaces, sorted by program, shader, texture and geometry to save GL switches
+//      (by creation numbers, so the order is the same in every run);
 //   3. transparent surfaces, farthest first, depth-tested without depth write;
 //   4. EntityOrder < 0, larger first, without depth test or write (on top of everything).
+//
+// Fragments are shaded on the CPU here, so the renderer draws nothing that cannot be seen,
+// and every shortcut leaves each pixel exactly as the plain order above makes it:
+//   - when the last item is an on-top one, it is drawn first where its pixels come out opaque
+//     (alpha test), marking them in the stencil buffer; everything is then drawn only elsewhere,
+//     and nothing more when it covered the whole viewport (an occlusion query tells);
+//   - opaque surfaces write their depth first with colour writes off (a depth-only program of
+//     the same vertex stage, so positions match bit for bit), then are shaded with the depth
+//     test EQUAL in the same order: with LEQUAL the last drawn of the nearest fragments wins,
+//     and so it does here, but hidden fragments are never shaded;
+//   - big surfaces skip their runs of triangles that lie wholly outside the view.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -17,6 +29,7 @@
 #include "engine/src/gl.h"
 #include "engine/src/gl_state.h"
 #include "engine/src/lights.h"
+#include "engine/src/render_options.h"
 #include "engine/src/render_stats.h"
 #include "engine/src/scene.h"
 #include "engine/src/shader.h"
@@ -31,22 +44,34 @@ namespace {
 
 enum Group { kBehind = 0, kOpaque = 1, kTransparent = 2, kOnTop = 3 };
 
+// Stencil bit of the pixels that the last on-top item made opaque.
+constexpr GLuint kCoveredBit = 0x80;
+
 struct DrawItem {
     TEntity* entity;
     TSurface* surf;
     TShader* shader;              // null: built-in shading
-    unsigned program;
-    unsigned textureKey;          // first texture in use, for grouping
+    ProgramVariant* variant;      // the program it is shaded with (with a shader)
+    uint64_t programKey;          // creation numbers, for grouping in a stable order
+    uint64_t variantKey;
+    uint64_t textureKey;          // first texture in use
     int group;
     int order;
     int surfIndex;
     float depth;                  // eye-space z of the entity's origin
+    size_t firstRange, rangeCount;  // the triangle ranges to draw, in Renderer::ranges
     Mat4 modelView;
     SurfaceLook look;
 };
 
+struct IndexRange { uint32_t first, count; };
+
+// How an item is drawn in a pass: shaded, depth only, or shaded where it comes out opaque.
+enum class PassKind { Shaded, DepthOnly, Coverage };
+
 struct Renderer {
     std::vector<DrawItem> items;      // reused every camera: no allocation once grown
+    std::vector<IndexRange> ranges;   // the triangles of every item
     std::vector<float> colorScratch;  // vertex colours tinted by the entity colour
     uint64_t pass = 0;
     bool wireframe = false;
@@ -68,10 +93,14 @@ bool ItemBefore(const DrawItem& a, const DrawItem& b) {
     if (a.group != b.group) return a.group < b.group;
     switch (a.group) {
         case kOpaque:
-            if (a.program != b.program) return a.program < b.program;
-            if (a.shader != b.shader) return a.shader < b.shader;
+            if (a.programKey != b.programKey) return a.programKey < b.programKey;
+            if (a.variantKey != b.variantKey) return a.variantKey < b.variantKey;
+            if ((a.shader != nullptr) != (b.shader != nullptr)) return a.shader == nullptr;
+            if (a.shader && a.shader->serial != b.shader->serial)
+                return a.shader->serial < b.shader->serial;
             if (a.textureKey != b.textureKey) return a.textureKey < b.textureKey;
-            if (a.entity->mesh != b.entity->mesh) return a.entity->mesh < b.entity->mesh;
+            if (a.entity->mesh->serial != b.entity->mesh->serial)
+                return a.entity->mesh->serial < b.entity->mesh->serial;
             break;
         case kTransparent:
             if (a.depth != b.depth) return a.depth > b.depth;
@@ -84,20 +113,66 @@ bool ItemBefore(const DrawItem& a, const DrawItem& b) {
     return a.surfIndex < b.surfIndex;
 }
 
-unsigned FirstTexture(const DrawItem& item) {
+uint64_t FirstTexture(const DrawItem& item) {
     if (item.shader) {
         for (const auto& s : item.shader->samplers)
-            if (s.texture) return TextureHandle(s.texture);
+            if (s.texture) return s.texture->serial;
         return 0;
     }
     for (int i = 0; i < item.look.textureCount; ++i)
-        if (item.look.textures[i]) return TextureHandle(item.look.textures[i]);
+        if (item.look.textures[i]) return item.look.textures[i]->serial;
     return 0;
+}
+
+// True unless the box lies wholly beyond one plane of the clip volume. The margin keeps the
+// test on the safe side of rounding: a run is skipped only where it cannot touch a pixel.
+bool BoxInView(const Mat4& clip, const Vec3& lo, const Vec3& hi) {
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        float c[4];
+        for (int row = 0; row < 4; ++row)
+            c[row] = clip.at(row, 0) * p.x + clip.at(row, 1) * p.y + clip.at(row, 2) * p.z +
+                     clip.at(row, 3);
+        const float w = c[3] + 1e-3f * std::fabs(c[3]) + 1e-5f;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (c[axis] > w) ++outside[axis * 2];
+            if (c[axis] < -w) ++outside[axis * 2 + 1];
+        }
+    }
+    for (int plane = 0; plane < 6; ++plane)
+        if (outside[plane] == 8) return false;
+    return true;
+}
+
+// The item's triangles as ranges: the whole surface, or its runs that may be in view, with
+// neighbouring runs joined so the draw calls stay few.
+void CollectRanges(DrawItem& item, const Mat4& projection) {
+    auto& ranges = R().ranges;
+    item.firstRange = ranges.size();
+    const auto& chunks = item.surf->chunks;
+    if (!Shortcuts().cullChunks || chunks.empty()) {
+        ranges.push_back({0, (uint32_t)item.surf->indices.size()});
+        item.rangeCount = 1;
+        return;
+    }
+    const Mat4 clip = projection * item.modelView;
+    for (const TriangleChunk& c : chunks) {
+        if (!BoxInView(clip, c.boundsMin, c.boundsMax)) continue;
+        if (ranges.size() > item.firstRange &&
+            ranges.back().first + ranges.back().count == c.firstIndex)
+            ranges.back().count += c.indexCount;
+        else
+            ranges.push_back({c.firstIndex, c.indexCount});
+    }
+    item.rangeCount = ranges.size() - item.firstRange;
 }
 
 void Prepare(TEntity* cam, const Mat4& view, const Mat4& camWorld) {
     auto& items = R().items;
     items.clear();
+    R().ranges.clear();
+    const Mat4 projection = CameraProjection(cam);
     for (TEntity* e : AllEntities()) {
         if (e->kind != EntityKind::Mesh && e->kind != EntityKind::Sprite) continue;
         if (!e->mesh || e->mesh->surfaces.empty() || e->alpha <= 0 || IsEffectivelyHidden(e))
@@ -116,8 +191,11 @@ void Prepare(TEntity* cam, const Mat4& view, const Mat4& camWorld) {
             item.entity = e;
             item.surf = &surf;
             item.shader = surf.shader ? surf.shader : e->shader;
-            item.program = ShaderProgram(item.shader);
-            if (!item.program) item.shader = nullptr;
+            item.variant =
+                SelectProgram(item.shader, Shortcuts().specialisePrograms, false);
+            if (!item.variant) item.shader = nullptr;
+            item.programKey = item.shader ? item.shader->program->serial : 0;
+            item.variantKey = item.variant ? item.variant->serial : 0;
             ResolveLook(e, surf, item.shader != nullptr, item.look);
             item.order = e->order;
             item.group = e->order > 0 ? kBehind : e->order < 0 ? kOnTop
@@ -127,6 +205,9 @@ void Prepare(TEntity* cam, const Mat4& view, const Mat4& camWorld) {
             item.depth = std::isnan(modelView.at(2, 3)) ? 0 : modelView.at(2, 3);
             item.modelView = modelView;
             item.textureKey = FirstTexture(item);
+            UploadIfChanged(surf);
+            CollectRanges(item, projection);
+            if (item.rangeCount == 0) items.pop_back();
         }
     }
     std::sort(items.begin(), items.end(), ItemBefore);
@@ -157,42 +238,161 @@ const float* TintedColors(const TSurface& surf, const float tint[4]) {
     return out.data();
 }
 
-void Submit() {
+void DrawRanges(const DrawItem& item) {
+    const IndexRange* r = &R().ranges[item.firstRange];
+    for (size_t i = 0; i < item.rangeCount; ++i) {
+        glDrawElements(GL_TRIANGLES, (GLsizei)r[i].count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(sizeof(uint32_t) * r[i].first));
+        ++R().stats.drawCalls;
+    }
+}
+
+// Draws one item as `kind` asks; the depth state is the caller's.
+void DrawItemAs(DrawItem& item, PassKind kind, float& shininess) {
     GLState& st = State();
-    glMatrixMode(GL_MODELVIEW);
-    float shininess = -1;
-    for (DrawItem& item : R().items) {
-        const SurfaceLook& look = item.look;
-        const bool depthTested = item.group == kOpaque || item.group == kTransparent;
-        st.DepthTest(depthTested);
-        st.DepthWrite(item.group == kOpaque);
-        st.CullBack((look.fx & 16) == 0);
-        st.Blend(BlendFor(look));
-        SurfaceArrays arrays;
-        if (item.shader) {
-            ApplyShader(item.shader, R().pass);
-            arrays.units = 2;   // gl_MultiTexCoord0 and 1
-            arrays.texCoordSets[0] = 0;
-            arrays.texCoordSets[1] = 1;
-        } else {
-            ApplyBuiltinShading(look, arrays);
+    const SurfaceLook& look = item.look;
+    st.CullBack((look.fx & 16) == 0);
+    st.Blend(kind == PassKind::DepthOnly ? BlendFunc::Off : BlendFor(look));
+    SurfaceArrays arrays;
+    if (item.shader) {
+        ProgramVariant* variant = item.variant;
+        if (kind == PassKind::DepthOnly && !item.shader->program->fragmentKeepsCoverage) {
+            // A fragment stage that may discard must run in the depth pass too.
+            if (ProgramVariant* depth = SelectProgram(item.shader, true, true)) variant = depth;
         }
-        const bool vertexColors = (look.fx & 2) != 0;
-        arrays.colors = vertexColors && IsWhite(look.color);
-        if (look.shininess != shininess) {
-            shininess = look.shininess;
-            glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS,
-                        std::min(128.0f, std::max(0.0f, shininess)));
+        // The alpha test belongs to the built-in shading's masked textures only.
+        st.AlphaTest(false);
+        ApplyShader(item.shader, *variant, R().pass);
+        arrays.units = 2;   // gl_MultiTexCoord0 and 1
+        arrays.texCoordSets[0] = 0;
+        arrays.texCoordSets[1] = 1;
+    } else {
+        ApplyBuiltinShading(look, arrays);
+    }
+    if (kind == PassKind::Coverage) {
+        // Only pixels that come out fully opaque hide what lies beneath them.
+        if (look.transparent) {
+            st.AlphaTest(true);
+            glAlphaFunc(GL_EQUAL, 1.0f);
         }
-        glLoadMatrixf(item.modelView.m);
-        if (!BindSurface(*item.surf, arrays)) continue;
+    }
+    const bool vertexColors = (look.fx & 2) != 0;
+    arrays.colors = vertexColors && IsWhite(look.color);
+    if (look.shininess != shininess) {
+        shininess = look.shininess;
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS,
+                    std::min(128.0f, std::max(0.0f, shininess)));
+    }
+    glLoadMatrixf(item.modelView.m);
+    if (BindSurface(*item.surf, arrays)) {
         if (vertexColors && !arrays.colors)
             OverrideColorArray(TintedColors(*item.surf, look.color));
         else if (!vertexColors) glColor4fv(look.color);
-        glDrawElements(GL_TRIANGLES, (GLsizei)item.surf->indices.size(), GL_UNSIGNED_INT, nullptr);
-        ++R().stats.drawCalls;
+        DrawRanges(item);
     }
+    if (kind == PassKind::Coverage && look.transparent) {
+        glAlphaFunc(GL_GREATER, 0.5f);
+        st.AlphaTest(look.masked);
+    }
+}
+
+// Items [first, last) of one group, drawn the plain way.
+void DrawGroup(size_t first, size_t last, float& shininess) {
+    GLState& st = State();
+    auto& items = R().items;
+    for (size_t i = first; i < last; ++i) {
+        const int group = items[i].group;
+        st.DepthTest(group == kOpaque || group == kTransparent);
+        st.DepthWrite(group == kOpaque);
+        DrawItemAs(items[i], PassKind::Shaded, shininess);
+    }
+}
+
+// The opaque group: depth first, then each pixel shaded by the fragment that wins it.
+void DrawOpaqueWithPrepass(size_t first, size_t last, float& shininess) {
+    GLState& st = State();
+    auto& items = R().items;
+    st.DepthTest(true);
+    st.DepthWrite(true);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (size_t i = first; i < last; ++i) DrawItemAs(items[i], PassKind::DepthOnly, shininess);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    st.DepthWrite(false);
+    glDepthFunc(GL_EQUAL);
+    for (size_t i = first; i < last; ++i) DrawItemAs(items[i], PassKind::Shaded, shininess);
+    glDepthFunc(GL_LEQUAL);
+}
+
+bool HasStencil() {
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    return bits >= 8;
+}
+
+// An item hides what lies beneath the pixels it writes at alpha 1 when it replaces them.
+bool CanCover(const DrawItem& item) {
+    const BlendFunc blend = BlendFor(item.look);
+    return blend == BlendFunc::Off || blend == BlendFunc::Alpha;
+}
+
+// Draws the last on-top item where it comes out opaque, marking those pixels in the stencil
+// buffer; true when that was every pixel of the viewport, so nothing else can be seen.
+bool DrawCoverage(DrawItem& item, int viewportPixels, float& shininess) {
+    GLState& st = State();
+    st.DepthTest(false);
+    st.DepthWrite(false);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, kCoveredBit, kCoveredBit);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glStencilMask(kCoveredBit);
+    static GLuint query = 0;
+    if (!query) glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    DrawItemAs(item, PassKind::Coverage, shininess);
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    // From here on only pixels outside the marked ones are drawn.
+    glStencilMask(0);
+    glStencilFunc(GL_NOTEQUAL, kCoveredBit, kCoveredBit);
+    return samples >= (GLuint)viewportPixels;
+}
+
+void Submit(int viewportPixels, bool stencilBits) {
+    glMatrixMode(GL_MODELVIEW);
+    float shininess = -1;
+    auto& items = R().items;
+    const RenderShortcuts& shortcuts = Shortcuts();
+    const bool stencil = stencilBits && !R().wireframe;
+    // The last item drawn decides alone the pixels it makes opaque.
+    if (stencil && shortcuts.skipCoveredScene && !items.empty() &&
+        items.back().group == kOnTop && CanCover(items.back()) &&
+        DrawCoverage(items.back(), viewportPixels, shininess)) {
+        glDisable(GL_STENCIL_TEST);
+        ENG_CHECK_GL("render");
+        return;
+    }
+    const size_t end = items.size();
+    size_t opaqueFirst = 0, opaqueLast = 0;
+    while (opaqueFirst < end && items[opaqueFirst].group < kOpaque) ++opaqueFirst;
+    opaqueLast = opaqueFirst;
+    while (opaqueLast < end && items[opaqueLast].group == kOpaque) ++opaqueLast;
+    DrawGroup(0, opaqueFirst, shininess);
+    if (shortcuts.depthPrepass && !R().wireframe)
+        DrawOpaqueWithPrepass(opaqueFirst, opaqueLast, shininess);
+    else
+        DrawGroup(opaqueFirst, opaqueLast, shininess);
+    DrawGroup(opaqueLast, end, shininess);
+    glDisable(GL_STENCIL_TEST);
     ENG_CHECK_GL("render");
+}
+
+// Pixels of the viewport (GL's lower-left origin) that lie on the render target.
+int VisiblePixels(int x, int y, int w, int h) {
+    const int targetWidth = CanvasTargetWidth(), targetHeight = CanvasTargetHeight();
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(targetWidth, x + w), y1 = std::min(targetHeight, y + h);
+    return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0;
 }
 
 void RenderCamera(TEntity* cam) {
@@ -218,6 +418,13 @@ void RenderCamera(TEntity* cam) {
         st.DepthWrite(true);
         clear |= GL_DEPTH_BUFFER_BIT;
     }
+    const bool stencil = HasStencil();
+    if (stencil) {
+        // The stencil buffer is the renderer's own bookkeeping, cleared for every camera.
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        clear |= GL_STENCIL_BUFFER_BIT;
+    }
     if (clear) glClear(clear);
     st.Wireframe(R().wireframe);
 
@@ -230,7 +437,7 @@ void RenderCamera(TEntity* cam) {
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(CameraProjection(cam).m);
     SetupLights(view, camWorld.TranslationPart());
-    Submit();
+    Submit(VisiblePixels(vx, targetHeight - vy - vh, vw, vh), stencil);
     const auto t2 = Clock::now();
     R().stats.prepareSeconds += Seconds(t0, t1);
     R().stats.submitSeconds += Seconds(t1, t2);
@@ -240,6 +447,11 @@ void RenderCamera(TEntity* cam) {
 }  // namespace
 
 const RenderStats& LastRenderStats() { return R().stats; }
+
+RenderShortcuts& Shortcuts() {
+    static RenderShortcuts shortcuts;
+    return shortcuts;
+}
 
 }  // namespace eng
 
@@ -260,6 +472,19 @@ void RenderWorld() {
     st.Scissor(false);
     r.stats.stateChanges = st.changes - changesBefore;
     r.stats.programSwitches = st.programChanges - programsBefore;
+}
+
+int RenderWorldRepaintsCanvas() {
+    using namespace eng;
+    const int w = GraphicsSize().w, h = GraphicsSize().h;
+    for (TEntity* e : AllEntities()) {
+        if (e->kind != EntityKind::Camera || IsEffectivelyHidden(e)) continue;
+        const CameraData& c = e->camera;
+        const bool whole = c.vw <= 0 || c.vh <= 0 ||
+                           (c.vx <= 0 && c.vy <= 0 && c.vx + c.vw >= w && c.vy + c.vh >= h);
+        if (whole && c.clsColor && c.clsDepth) return 1;
+    }
+    return 0;
 }
 
 void Wireframe(int enable) { eng::R().wireframe = enable != 0; }

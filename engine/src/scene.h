@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/src/math3d.h"
+#include "engine/src/serial.h"
 
 enum class EntityKind { Pivot, Camera, Light, Mesh, Sprite };
 
@@ -37,6 +38,13 @@ struct TBrush {
 
 struct MeshData;
 
+// A run of consecutive triangles of a surface and the box around them, for culling parts of
+// big meshes: skipped runs are wholly outside the view, the others keep their order.
+struct TriangleChunk {
+    eng::Vec3 boundsMin, boundsMax;
+    uint32_t firstIndex = 0, indexCount = 0;
+};
+
 struct TSurface {
     MeshData* owner = nullptr;                 // not owned; the geometry this surface is part of
     std::vector<Vertex> vertices;
@@ -45,10 +53,12 @@ struct TSurface {
     TShader* shader = nullptr;                 // not owned; overrides the entity's shader
     bool dirty = true;                         // geometry changed since the last upload
     unsigned vbo = 0, ibo = 0;                 // GL buffers, owned by rendering
+    std::vector<TriangleChunk> chunks;         // made at upload when the surface is big
 };
 
 // Geometry shared between a mesh and its copies.
 struct MeshData {
+    uint64_t serial = NewSerial();
     std::vector<std::unique_ptr<TSurface>> surfaces;
     bool boundsDirty = true;
     eng::Vec3 boundsMin, boundsMax;            // cached by mesh.cpp

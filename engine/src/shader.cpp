@@ -4,6 +4,7 @@
 // GL error; names the program does not have are ignored.
 #include "engine/src/shader.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/engine.h"
@@ -65,47 +66,111 @@ void CurrentValues(const ShaderUniform& u, float out[4]) {
     }
 }
 
-void Upload(const ShaderUniform& u, GLenum type) {
+// Component i of the uniform's current value as an integer uniform receives it.
+int IntValue(const ShaderUniform& u, int i) {
+    if (u.kind == ShaderUniform::Kind::Int) return i == 0 ? u.intValue : 0;
+    if (u.kind == ShaderUniform::Kind::IntRef) return i == 0 ? *u.intRef : 0;
+    float f[4];
+    CurrentValues(u, f);
+    return (int)f[i];
+}
+
+void Upload(const ShaderUniform& u, int location, GLenum type) {
     const int n = Components(type);
     if (n == 0) return;   // matrices and samplers are not set through these calls
     if (IsFloatType(type)) {
         float v[4];
         CurrentValues(u, v);
         switch (n) {
-            case 1: glUniform1f(u.location, v[0]); break;
-            case 2: glUniform2f(u.location, v[0], v[1]); break;
-            case 3: glUniform3f(u.location, v[0], v[1], v[2]); break;
-            default: glUniform4f(u.location, v[0], v[1], v[2], v[3]); break;
+            case 1: glUniform1f(location, v[0]); break;
+            case 2: glUniform2f(location, v[0], v[1]); break;
+            case 3: glUniform3f(location, v[0], v[1], v[2]); break;
+            default: glUniform4f(location, v[0], v[1], v[2], v[3]); break;
         }
         return;
     }
     int v[4] = {0, 0, 0, 0};
-    if (u.kind == ShaderUniform::Kind::Int) v[0] = u.intValue;
-    else if (u.kind == ShaderUniform::Kind::IntRef) v[0] = *u.intRef;
-    else {
-        float f[4];
-        CurrentValues(u, f);
-        for (int i = 0; i < 4; ++i) v[i] = (int)f[i];
-    }
+    for (int i = 0; i < 4; ++i) v[i] = IntValue(u, i);
     switch (n) {
-        case 1: glUniform1i(u.location, v[0]); break;
-        case 2: glUniform2i(u.location, v[0], v[1]); break;
-        case 3: glUniform3i(u.location, v[0], v[1], v[2]); break;
-        default: glUniform4i(u.location, v[0], v[1], v[2], v[3]); break;
+        case 1: glUniform1i(location, v[0]); break;
+        case 2: glUniform2i(location, v[0], v[1]); break;
+        case 3: glUniform3i(location, v[0], v[1], v[2]); break;
+        default: glUniform4i(location, v[0], v[1], v[2], v[3]); break;
     }
 }
 
-void Resolve(ShaderUniform& u, const eng::ProgramRecord& program) {
-    if (u.resolvedFor == program.generation) return;
-    u.location = glGetUniformLocation(program.id, u.name.c_str());
-    u.type = u.location >= 0 ? eng::UniformType(program, u.location) : 0;
-    u.resolvedFor = program.generation;
+// The program's own initial value, for a uniform this shader never touched.
+void UploadZero(int location, GLenum type) {
+    static const float zeros[16] = {};
+    switch (type) {
+        case GL_FLOAT_MAT2: glUniformMatrix2fv(location, 1, GL_FALSE, zeros); return;
+        case GL_FLOAT_MAT3: glUniformMatrix3fv(location, 1, GL_FALSE, zeros); return;
+        case GL_FLOAT_MAT4: glUniformMatrix4fv(location, 1, GL_FALSE, zeros); return;
+        default: break;
+    }
+    const int n = Components(type);
+    if (n == 0) {
+        glUniform1i(location, 0);   // a sampler: texture unit 0
+        return;
+    }
+    static const int izeros[4] = {};
+    const bool floats = IsFloatType(type);
+    switch (n) {
+        case 1: floats ? glUniform1fv(location, 1, zeros) : glUniform1iv(location, 1, izeros); break;
+        case 2: floats ? glUniform2fv(location, 1, zeros) : glUniform2iv(location, 1, izeros); break;
+        case 3: floats ? glUniform3fv(location, 1, zeros) : glUniform3iv(location, 1, izeros); break;
+        default: floats ? glUniform4fv(location, 1, zeros) : glUniform4iv(location, 1, izeros); break;
+    }
 }
 
-void Resolve(ShaderSampler& s, const eng::ProgramRecord& program) {
-    if (s.resolvedFor == program.generation) return;
-    s.location = glGetUniformLocation(program.id, s.name.c_str());
-    s.resolvedFor = program.generation;
+// The shader's locations in the variant, resolved once per variant build and again when the
+// shader gains a uniform or sampler.
+ShaderBinding& BindingFor(TShader* shader, const eng::ProgramVariant& v) {
+    ShaderBinding* b = nullptr;
+    for (auto& candidate : shader->bindings)
+        if (candidate.variant == &v) b = &candidate;
+    if (!b) {
+        shader->bindings.emplace_back();
+        b = &shader->bindings.back();
+        b->variant = &v;
+    }
+    if (b->build == v.build && b->uniformCount == shader->uniforms.size() &&
+        b->samplerCount == shader->samplers.size())
+        return *b;
+    b->build = v.build;
+    b->uniformCount = shader->uniforms.size();
+    b->samplerCount = shader->samplers.size();
+    b->uniformLocations.clear();
+    b->uniformTypes.clear();
+    b->samplerLocations.clear();
+    b->untouched.clear();
+    for (const auto& u : shader->uniforms) {
+        const int location = glGetUniformLocation(v.id, u.name.c_str());
+        b->uniformLocations.push_back(location);
+        b->uniformTypes.push_back(location >= 0 ? eng::UniformType(v, location) : 0);
+    }
+    for (const auto& smp : shader->samplers)
+        b->samplerLocations.push_back(glGetUniformLocation(v.id, smp.name.c_str()));
+    for (const auto& active : v.uniforms) {
+        const auto& mine = b->uniformLocations;
+        const auto& samplers = b->samplerLocations;
+        if (active.location < 0 ||
+            std::find(mine.begin(), mine.end(), active.location) != mine.end() ||
+            std::find(samplers.begin(), samplers.end(), active.location) != samplers.end())
+            continue;
+        b->untouched.push_back({active.location, active.type});
+    }
+    return *b;
+}
+
+// The shader's value for each integer uniform of its program (0 where it set none).
+const std::vector<int>& IntKey(TShader* shader) {
+    const auto& names = shader->program->intNames;
+    shader->intKey.assign(names.size(), 0);
+    for (size_t i = 0; i < names.size(); ++i)
+        for (const auto& u : shader->uniforms)
+            if (u.name == names[i]) shader->intKey[i] = IntValue(u, 0);
+    return shader->intKey;
 }
 
 }  // namespace
@@ -117,23 +182,34 @@ unsigned ShaderProgram(TShader* shader) {
     return BuildProgram(*shader->program);
 }
 
-void ApplyShader(TShader* shader, uint64_t pass) {
-    ProgramRecord& program = *shader->program;
-    State().UseProgram(program.id);
-    const bool valuesCurrent = program.lastApplied == shader && program.lastPass == pass;
-    if (!valuesCurrent) {
-        for (auto& u : shader->uniforms) {
-            Resolve(u, program);
-            if (u.location >= 0) Upload(u, u.type);
-        }
-        program.lastApplied = shader;
-        program.lastPass = pass;
+
+ProgramVariant* SelectProgram(TShader* shader, bool specialise, bool depthOnly) {
+    if (!ShaderProgram(shader)) return nullptr;
+    ProgramRecord& record = *shader->program;
+    if (specialise || depthOnly) {
+        if (ProgramVariant* v = SpecialisedVariant(record, IntKey(shader), depthOnly)) return v;
+        if (depthOnly) return nullptr;
     }
-    for (auto& s : shader->samplers) {
-        Resolve(s, program);
-        if (s.location < 0 || s.unit < 0 || s.unit >= kMaxTextureUnits) continue;
+    return &record.generic;
+}
+
+void ApplyShader(TShader* shader, ProgramVariant& variant, uint64_t pass) {
+    State().UseProgram(variant.id);
+    const ShaderBinding& b = BindingFor(shader, variant);
+    const bool valuesCurrent = variant.lastApplied == shader && variant.lastPass == pass;
+    if (!valuesCurrent) {
+        for (size_t i = 0; i < shader->uniforms.size(); ++i)
+            if (b.uniformLocations[i] >= 0)
+                Upload(shader->uniforms[i], b.uniformLocations[i], b.uniformTypes[i]);
+        for (const auto& u : b.untouched) UploadZero(u.location, u.type);
+        variant.lastApplied = shader;
+        variant.lastPass = pass;
+    }
+    for (size_t i = 0; i < shader->samplers.size(); ++i) {
+        const ShaderSampler& s = shader->samplers[i];
+        if (b.samplerLocations[i] < 0 || s.unit < 0 || s.unit >= kMaxTextureUnits) continue;
         State().BindTexture(s.unit, s.texture ? TextureHandle(s.texture) : 0);
-        if (!valuesCurrent) glUniform1i(s.location, s.unit);
+        if (!valuesCurrent) glUniform1i(b.samplerLocations[i], s.unit);
     }
     ENG_CHECK_GL("shader apply");
 }
@@ -152,8 +228,10 @@ void FreeTexturesAndShaders() {
 
 TShader* LoadShader(const std::string& name, const std::string& vertFile,
                     const std::string& fragFile) {
+    static uint64_t serials = 0;
     auto shader = std::make_unique<TShader>();
     shader->name = name;
+    shader->serial = ++serials;
     shader->program = eng::FindOrReadProgram(vertFile, fragFile);
     eng::BuildProgram(*shader->program);
     eng::ClearWorldResources() = eng::FreeTexturesAndShaders;

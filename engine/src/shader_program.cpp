@@ -1,9 +1,12 @@
 // The program cache: one record per (vertex file, fragment file); sources read once, programs
-// compiled and linked per context, the active uniforms listed at link.
+// compiled and linked per context, the active uniforms listed at link; specialised variants
+// made from the same sources on demand.
 #include "engine/src/shader_program.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <utility>
 
@@ -65,7 +68,7 @@ std::string ProgramLog(GLuint program) {
     return log;
 }
 
-GLuint Compile(GLenum type, const std::string& file, const std::string& source) {
+GLuint Compile(GLenum type, const std::string& file, const std::string& source, bool report) {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -73,69 +76,94 @@ GLuint Compile(GLenum type, const std::string& file, const std::string& source) 
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        Print("LoadShader: " + file + ": does not compile, using the built-in shading");
-        PrintLog(file, ShaderLog(shader));
+        if (report) {
+            Print("LoadShader: " + file + ": does not compile, using the built-in shading");
+            PrintLog(file, ShaderLog(shader));
+        }
         glDeleteShader(shader);
         return 0;
     }
     return shader;
 }
 
-void ListUniforms(ProgramRecord& r) {
-    r.uniforms.clear();
+void ListUniforms(ProgramVariant& v) {
+    v.uniforms.clear();
     GLint count = 0, maxLength = 0;
-    glGetProgramiv(r.id, GL_ACTIVE_UNIFORMS, &count);
-    glGetProgramiv(r.id, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
+    glGetProgramiv(v.id, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(v.id, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
     std::string name(maxLength > 0 ? maxLength : 1, '\0');
     for (GLint i = 0; i < count; ++i) {
         GLsizei length = 0;
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveUniform(r.id, i, (GLsizei)name.size(), &length, &size, &type, &name[0]);
+        glGetActiveUniform(v.id, i, (GLsizei)name.size(), &length, &size, &type, &name[0]);
         std::string base(name.data(), length);
         if (base.compare(0, 3, "gl_") == 0) continue;
         // An array reports "a[0]" and its size; its elements each have a location.
         size_t bracket = base.size() >= 3 && base.compare(base.size() - 3, 3, "[0]") == 0
                              ? base.size() - 3 : std::string::npos;
         if (size <= 1 || bracket == std::string::npos) {
-            r.uniforms.push_back({base, glGetUniformLocation(r.id, base.c_str()), type});
+            v.uniforms.push_back({base, glGetUniformLocation(v.id, base.c_str()), type});
             continue;
         }
         std::string stem = base.substr(0, bracket);
         for (GLint e = 0; e < size; ++e) {
             std::string element = stem + "[" + std::to_string(e) + "]";
-            r.uniforms.push_back({element, glGetUniformLocation(r.id, element.c_str()), type});
+            v.uniforms.push_back({element, glGetUniformLocation(v.id, element.c_str()), type});
         }
     }
 }
 
-}  // namespace
-
-ProgramRecord* FindOrReadProgram(const std::string& vertFile, const std::string& fragFile) {
-    auto key = std::make_pair(vertFile, fragFile);
-    auto it = Cache().find(key);
-    if (it != Cache().end()) return it->second.get();
-    auto record = std::make_unique<ProgramRecord>();
-    record->vertFile = vertFile;
-    record->fragFile = fragFile;
-    bool vertOk = ReadText(vertFile, record->vertSource);
-    bool fragOk = ReadText(fragFile, record->fragSource);
-    record->sourcesRead = vertOk && fragOk;
-    ProgramRecord* r = record.get();
-    Cache()[key] = std::move(record);
-    return r;
+// The name declared by a line of the form `uniform int NAME;  // switch ...`, or "" for any
+// other line. Only switches are compiled in: a value that selects a constant for arithmetic
+// would let the compiler fold that arithmetic, and folded maths (pow, division) need not give
+// the very bits the running program computes.
+std::string IntUniformName(const std::string& line) {
+    static const std::regex pattern(
+        R"(^\s*uniform\s+int\s+([A-Za-z_][A-Za-z0-9_]*)\s*;\s*//\s*switch\b.*$)");
+    std::smatch m;
+    return std::regex_match(line, m, pattern) ? m[1].str() : std::string();
 }
 
-unsigned BuildProgram(ProgramRecord& r) {
-    if (r.buildTried || !r.sourcesRead || !HasGLContext()) return r.id;
-    r.buildTried = true;
-    GLuint vs = Compile(GL_VERTEX_SHADER, r.vertFile, r.vertSource);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, r.fragFile, r.fragSource);
+void CollectIntNames(const std::string& source, std::vector<std::string>& names) {
+    std::istringstream lines(source);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::string name = IntUniformName(line);
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+}
+
+// The source with each switch's line turned into `const int NAME = value;` on the same line,
+// so the driver's line numbers still match the file.
+std::string Specialise(const std::string& source, const std::vector<std::string>& names,
+                       const std::vector<int>& values) {
+    std::istringstream lines(source);
+    std::string line, out;
+    while (std::getline(lines, line)) {
+        const std::string name = IntUniformName(line);
+        const auto it = std::find(names.begin(), names.end(), name);
+        if (!name.empty() && it != names.end())
+            line = "const int " + name + " = " + std::to_string(values[it - names.begin()]) + ";";
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+// Compiles and links one pair of sources into `v`; failures are printed only when `report`.
+void Build(ProgramVariant& v, const std::string& vertFile, const std::string& vertSource,
+           const std::string& fragFile, const std::string& fragSource, bool report) {
+    static uint64_t builds = 0;
+    v.buildTried = true;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertFile, vertSource, report);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragFile, fragSource, report);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
         ENG_CHECK_GL("shader compile");
-        return 0;
+        return;
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
@@ -146,23 +174,94 @@ unsigned BuildProgram(ProgramRecord& r) {
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        std::string label = r.vertFile + " + " + r.fragFile;
-        Print("LoadShader: " + label + ": does not link, using the built-in shading");
-        PrintLog(label, ProgramLog(program));
+        if (report) {
+            std::string label = vertFile + " + " + fragFile;
+            Print("LoadShader: " + label + ": does not link, using the built-in shading");
+            PrintLog(label, ProgramLog(program));
+        }
         glDeleteProgram(program);
         ENG_CHECK_GL("shader link");
-        return 0;
+        return;
     }
-    r.id = program;
-    ++r.generation;
-    r.lastApplied = nullptr;
-    ListUniforms(r);
+    v.id = program;
+    v.build = ++builds;
+    v.lastApplied = nullptr;
+    ListUniforms(v);
     ENG_CHECK_GL("shader build");
-    return r.id;
 }
 
-unsigned UniformType(const ProgramRecord& r, int location) {
-    for (const auto& u : r.uniforms)
+void Release(ProgramVariant& v) {
+    if (v.id && HasGLContext()) {
+        State().UseProgram(0);
+        glDeleteProgram(v.id);
+    }
+    v.id = 0;
+    v.build = 0;
+    v.buildTried = false;
+    v.lastApplied = nullptr;
+}
+
+// Writes nothing but depth; the colour writes are masked off while it is used.
+const char* const kDepthOnlyFragment = "#version 120\nvoid main() { gl_FragColor = vec4(0.0); }\n";
+
+}  // namespace
+
+ProgramRecord* FindOrReadProgram(const std::string& vertFile, const std::string& fragFile) {
+    static uint64_t records = 0;
+    auto key = std::make_pair(vertFile, fragFile);
+    auto it = Cache().find(key);
+    if (it != Cache().end()) return it->second.get();
+    auto record = std::make_unique<ProgramRecord>();
+    record->vertFile = vertFile;
+    record->fragFile = fragFile;
+    record->serial = ++records;
+    bool vertOk = ReadText(vertFile, record->vertSource);
+    bool fragOk = ReadText(fragFile, record->fragSource);
+    record->sourcesRead = vertOk && fragOk;
+    if (record->sourcesRead) {
+        CollectIntNames(record->vertSource, record->intNames);
+        CollectIntNames(record->fragSource, record->intNames);
+        record->fragmentKeepsCoverage = record->fragSource.find("discard") == std::string::npos &&
+                                        record->fragSource.find("gl_FragDepth") == std::string::npos;
+    }
+    ProgramRecord* r = record.get();
+    Cache()[key] = std::move(record);
+    return r;
+}
+
+unsigned BuildProgram(ProgramRecord& r) {
+    ProgramVariant& v = r.generic;
+    if (v.buildTried || !r.sourcesRead || !HasGLContext()) return v.id;
+    Build(v, r.vertFile, r.vertSource, r.fragFile, r.fragSource, true);
+    return v.id;
+}
+
+ProgramVariant* SpecialisedVariant(ProgramRecord& r, const std::vector<int>& ints,
+                                   bool depthOnly) {
+    if (!BuildProgram(r) || ints.size() != r.intNames.size()) return nullptr;
+    ProgramVariant* found = nullptr;
+    for (auto& v : r.variants)
+        if (v->depthOnly == depthOnly && v->ints == ints) found = v.get();
+    if (!found) {
+        static uint64_t serials = 0;
+        r.variants.push_back(std::make_unique<ProgramVariant>());
+        found = r.variants.back().get();
+        found->ints = ints;
+        found->depthOnly = depthOnly;
+        found->serial = ++serials;
+    }
+    if (!found->buildTried) {
+        // The generic program built, so a variant that fails is quietly replaced by it.
+        Build(*found, r.vertFile, Specialise(r.vertSource, r.intNames, ints), r.fragFile,
+              depthOnly ? std::string(kDepthOnlyFragment)
+                        : Specialise(r.fragSource, r.intNames, ints),
+              false);
+    }
+    return found->id ? found : nullptr;
+}
+
+unsigned UniformType(const ProgramVariant& v, int location) {
+    for (const auto& u : v.uniforms)
         if (u.location == location) return u.type;
     return 0;
 }
@@ -170,13 +269,8 @@ unsigned UniformType(const ProgramRecord& r, int location) {
 void ReleaseShaderPrograms() {
     for (auto& entry : Cache()) {
         ProgramRecord& r = *entry.second;
-        if (r.id && HasGLContext()) {
-            State().UseProgram(0);
-            glDeleteProgram(r.id);
-        }
-        r.id = 0;
-        r.buildTried = false;
-        r.lastApplied = nullptr;
+        Release(r.generic);
+        for (auto& v : r.variants) Release(*v);
     }
 }
 

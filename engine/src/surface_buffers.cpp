@@ -1,6 +1,8 @@
-// Interleaved vertex buffers: position, normal, colour (0..1 with alpha) and two coordinate sets.
+// Interleaved vertex buffers: position, normal, colour (0..1 with alpha) and two coordinate sets,
+// and the bounding boxes of big surfaces' triangle runs, made at the same time.
 #include "engine/src/surface_buffers.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -54,6 +56,35 @@ bool SameArrays(const SurfaceArrays& a, const SurfaceArrays& b) {
     return true;
 }
 
+// Surfaces of at least this many runs are culled run by run (merged level meshes span the whole
+// level, so most of their triangles lie outside any one view).
+constexpr size_t kChunkTriangles = 256;
+constexpr size_t kMinChunks = 4;
+
+void MakeChunks(TSurface& s) {
+    s.chunks.clear();
+    const size_t triangles = s.indices.size() / 3;
+    if (triangles < kChunkTriangles * kMinChunks) return;
+    for (size_t first = 0; first < triangles; first += kChunkTriangles) {
+        const size_t count = std::min(kChunkTriangles, triangles - first);
+        TriangleChunk c;
+        c.firstIndex = (uint32_t)(first * 3);
+        c.indexCount = (uint32_t)(count * 3);
+        bool any = false;
+        for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+            if (s.indices[i] >= s.vertices.size()) continue;
+            const Vec3& p = s.vertices[s.indices[i]].pos;
+            if (!any) c.boundsMin = c.boundsMax = p;
+            c.boundsMin = {std::min(c.boundsMin.x, p.x), std::min(c.boundsMin.y, p.y),
+                           std::min(c.boundsMin.z, p.z)};
+            c.boundsMax = {std::max(c.boundsMax.x, p.x), std::max(c.boundsMax.y, p.y),
+                           std::max(c.boundsMax.z, p.z)};
+            any = true;
+        }
+        s.chunks.push_back(c);
+    }
+}
+
 void Upload(TSurface& s) {
     // Kept between uploads so that re-uploading changed geometry does not allocate.
     static std::vector<GpuVertex> scratch;
@@ -81,18 +112,24 @@ void Upload(TSurface& s) {
     State().BindElementBuffer(s.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, s.indices.size() * sizeof(uint32_t), s.indices.data(),
                  GL_STATIC_DRAW);
+    MakeChunks(s);
     s.dirty = false;
     ENG_CHECK_GL("surface upload");
 }
 
 }  // namespace
 
-bool BindSurface(TSurface& s, const SurfaceArrays& arrays) {
-    if (s.indices.empty() || s.vertices.empty()) return false;
+void UploadIfChanged(TSurface& s) {
+    if (s.indices.empty() || s.vertices.empty()) return;
     if (s.dirty || !s.vbo) {
         Upload(s);
         bound.surf = nullptr;
     }
+}
+
+bool BindSurface(TSurface& s, const SurfaceArrays& arrays) {
+    if (s.indices.empty() || s.vertices.empty()) return false;
+    UploadIfChanged(s);
     GLState& st = State();
     st.BindElementBuffer(s.ibo);
     if (bound.surf == &s && bound.vbo == s.vbo && SameArrays(bound.arrays, arrays)) return true;

@@ -14,6 +14,8 @@ struct SurfaceArrays {
     int units = 0;                // texture units in use
 };
 
+// Uploads the geometry (and remakes its triangle runs) when it changed since the last upload.
+void UploadIfChanged(TSurface& surf);
 // Binds the surface's buffers and points the arrays at them; false when it has nothing to draw.
 bool BindSurface(TSurface& surf, const SurfaceArrays& arrays);
 // Points the colour array at caller-owned RGBA floats (4 a vertex) instead of the buffer.

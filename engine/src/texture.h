@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/src/serial.h"
 #include "platform/platform.h"
 
 struct TTexture {
+    uint64_t serial = NewSerial();      // creation order
     std::string file;                   // the file it came from, "" if created
     bool decoded = false;               // the file loaded (its pixels can be decoded again)
     int flags = 1;                      // 1 colour 2 alpha 4 masked 8 mipmapped 16/32 clamp U/V

@@ -54,6 +54,11 @@ TEntity* NewMeshEntity(TEntity* parent) {
 
 }  // namespace eng
 
+uint64_t NewSerial() {
+    static uint64_t next = 1;
+    return next++;
+}
+
 void FreeEntity(TEntity* entity) {
     if (!entity) return;
     if (TEntity* p = entity->parent) {

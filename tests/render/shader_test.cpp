@@ -52,6 +52,50 @@ TEST_F(ShaderTest, BoundUniformIsReadAgainAtEveryRender) {
     EXPECT_EQ(ShaderHasUniform(shader, "other"), 0);
 }
 
+// Two shaders of one pair: one binds a presence flag, a value and a sampler unit, the other
+// none of them. Whichever is drawn first, the second must read the program's own zeros, not
+// what the first fed, as a plain switch and as a compiled-in one.
+TEST_F(ShaderTest, UniformsAShaderNeverTouchedReadZeroWhateverTheOtherFed) {
+    struct Case { const char* what; const char* flag; };
+    const Case cases[] = {
+        {"plain integer", "uniform int present;"},
+        {"switch", "uniform int present;  // switch"},
+    };
+    for (const Case& c : cases) {
+        for (bool boundFirst : {true, false}) {
+            ClearWorld();
+            Camera();
+            TShader* bound = Load(std::string(c.flag) + "\nuniform float level;"
+                                  "\nuniform sampler2D map;\nuniform sampler2D dark;",
+                                  "vec4(float(present), level, max(texture2D(map, vec2(0.5)).r,"
+                                  " texture2D(dark, vec2(0.5)).r), 1.0)");
+            TShader* unbound = LoadShader("", dir_.File("s.vert"), dir_.File("s.frag"));
+            int present = 1;
+            UseInteger(bound, "present", present);
+            SetFloat(bound, "level", 1.0f);
+            auto pixels = TPixmap::Create(4, 4, PF_RGB888);
+            ASSERT_TRUE(SavePixmapPNG(*pixels, dir_.File("black.png")));
+            std::fill(pixels->data.begin(), pixels->data.end(), 255);
+            ASSERT_TRUE(SavePixmapPNG(*pixels, dir_.File("white.png")));
+            ShaderTexture(bound, LoadTexture(dir_.File("white.png"), 1), "map", 3);
+            // Unit 0, where a sampler nobody set reads, holds black while `unbound` draws.
+            ShaderTexture(unbound, LoadTexture(dir_.File("black.png"), 1), "dark", 0);
+            TMesh* left = FlatCube(-1.5f, 0, 5, 255, 255, 255);
+            TMesh* right = FlatCube(1.5f, 0, 5, 255, 255, 255);
+            // Creation order decides the draw order of two meshes of one program.
+            ShadeEntity(boundFirst ? left : right, bound);
+            ShadeEntity(boundFirst ? right : left, unbound);
+            auto frame = Frame();
+            const Rgb boundPixel = PixelAt(*frame, boundFirst ? 56 : 104, kCanvasH / 2);
+            const Rgb unboundPixel = PixelAt(*frame, boundFirst ? 104 : 56, kCanvasH / 2);
+            EXPECT_TRUE(Near(boundPixel, {255, 255, 255}))
+                << c.what << ", bound first " << boundFirst << ": " << boundPixel;
+            EXPECT_TRUE(Near(unboundPixel, {0, 0, 0}))
+                << c.what << ", bound first " << boundFirst << ": " << unboundPixel;
+        }
+    }
+}
+
 TEST_F(ShaderTest, OneProgramPerFilePairEachShaderWithItsOwnValues) {
     Camera();
     TShader* a = Load("uniform float level;", "vec4(level, 0.0, 0.0, 1.0)");

@@ -135,8 +135,9 @@ TEST_F(SteadyFrameTest, StateSwitchesDoNotGrowWithCopiesSharingALook) {
     const eng::RenderStats many = switches(24);
     EXPECT_EQ(many.drawCalls, 6 * few.drawCalls);
     EXPECT_EQ(many.stateChanges, few.stateChanges);
-    // Sorted by program: each program is switched to once.
-    EXPECT_LE(many.programSwitches, 3);
+    // Sorted by program: each program is switched to once in the depth pass and once in the
+    // shading pass.
+    EXPECT_LE(many.programSwitches, 6);
 }
 
 }  // namespace

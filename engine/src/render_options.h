@@ -1,0 +1,21 @@
+// The renderer's shortcuts: ways of drawing less that leave every pixel as it would be
+// without them. Each can be switched off, so that tests can render the same scene both ways
+// and compare the bytes.
+#pragma once
+
+namespace eng {
+
+struct RenderShortcuts {
+    // Integer uniforms compiled into the programs, so switched-off features cost nothing.
+    bool specialisePrograms = true;
+    // Opaque surfaces write depth first and are shaded only where they are the nearest.
+    bool depthPrepass = true;
+    // Big surfaces are drawn by runs of triangles, skipping the runs outside the view.
+    bool cullChunks = true;
+    // Nothing is drawn beneath the opaque pixels of the last on-top item (negative order).
+    bool skipCoveredScene = true;
+};
+
+RenderShortcuts& Shortcuts();
+
+}  // namespace eng
