@@ -69,8 +69,16 @@ struct IndexRange { uint32_t first, count; };
 // How an item is drawn in a pass: shaded, depth only, or shaded where it comes out opaque.
 enum class PassKind { Shaded, DepthOnly, Coverage };
 
+// The last on-top item whose pixels came out opaque nowhere: a fading item stays so for many
+// frames, and trying it again every frame would shade it twice for nothing.
+struct CoverageMiss {
+    uint64_t serial = 0;
+    int skipsLeft = 0;
+};
+
 struct Renderer {
     std::vector<DrawItem> items;      // reused every camera: no allocation once grown
+    CoverageMiss coverageMiss;
     std::vector<IndexRange> ranges;   // the triangles of every item
     std::vector<float> colorScratch;  // vertex colours tinted by the entity colour
     uint64_t pass = 0;
@@ -337,7 +345,7 @@ bool CanCover(const DrawItem& item) {
 
 // Draws the last on-top item where it comes out opaque, marking those pixels in the stencil
 // buffer; true when that was every pixel of the viewport, so nothing else can be seen.
-bool DrawCoverage(DrawItem& item, int viewportPixels, float& shininess) {
+bool DrawCoverage(DrawItem& item, int viewportPixels, float& shininess, GLuint& samples) {
     GLState& st = State();
     st.DepthTest(false);
     st.DepthWrite(false);
@@ -350,12 +358,19 @@ bool DrawCoverage(DrawItem& item, int viewportPixels, float& shininess) {
     glBeginQuery(GL_SAMPLES_PASSED, query);
     DrawItemAs(item, PassKind::Coverage, shininess);
     glEndQuery(GL_SAMPLES_PASSED);
-    GLuint samples = 0;
     glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
     // From here on only pixels outside the marked ones are drawn.
     glStencilMask(0);
     glStencilFunc(GL_NOTEQUAL, kCoveredBit, kCoveredBit);
     return samples >= (GLuint)viewportPixels;
+}
+
+// False for a few frames after the item last came out opaque nowhere.
+bool WorthCovering(const DrawItem& item) {
+    CoverageMiss& miss = R().coverageMiss;
+    if (miss.serial != item.entity->serial || miss.skipsLeft <= 0) return true;
+    --miss.skipsLeft;
+    return false;
 }
 
 void Submit(int viewportPixels, bool stencilBits) {
@@ -366,11 +381,15 @@ void Submit(int viewportPixels, bool stencilBits) {
     const bool stencil = stencilBits && !R().wireframe;
     // The last item drawn decides alone the pixels it makes opaque.
     if (stencil && shortcuts.skipCoveredScene && !items.empty() &&
-        items.back().group == kOnTop && CanCover(items.back()) &&
-        DrawCoverage(items.back(), viewportPixels, shininess)) {
-        glDisable(GL_STENCIL_TEST);
-        ENG_CHECK_GL("render");
-        return;
+        items.back().group == kOnTop && CanCover(items.back()) && WorthCovering(items.back())) {
+        GLuint samples = 0;
+        const bool all = DrawCoverage(items.back(), viewportPixels, shininess, samples);
+        if (samples == 0) R().coverageMiss = {items.back().entity->serial, 8};
+        if (all) {
+            glDisable(GL_STENCIL_TEST);
+            ENG_CHECK_GL("render");
+            return;
+        }
     }
     const size_t end = items.size();
     size_t opaqueFirst = 0, opaqueLast = 0;
