@@ -353,12 +353,14 @@ bool DrawCoverage(DrawItem& item, int viewportPixels, float& shininess, GLuint& 
     glStencilFunc(GL_ALWAYS, kCoveredBit, kCoveredBit);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilMask(kCoveredBit);
-    static GLuint query = 0;
-    if (!query) glGenQueries(1, &query);
+    // A query of its own each time: contexts come and go, and the count is waited for at once.
+    GLuint query = 0;
+    glGenQueries(1, &query);
     glBeginQuery(GL_SAMPLES_PASSED, query);
     DrawItemAs(item, PassKind::Coverage, shininess);
     glEndQuery(GL_SAMPLES_PASSED);
     glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
     // From here on only pixels outside the marked ones are drawn.
     glStencilMask(0);
     glStencilFunc(GL_NOTEQUAL, kCoveredBit, kCoveredBit);
