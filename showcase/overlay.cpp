@@ -1,51 +1,90 @@
 // The text overlay: fifteen settings rows in the top-left corner and, while the indicators
 // are on, a dot, a view label, a map label and a row for each of the eight nearest lights.
-// It draws with the font, colour and blend mode that the loading screen left current.
+// It draws with the font, colour and blend mode that the loading screen left current. Its texts
+// are rewritten in place every frame, so once warm it allocates nothing.
 #include <cstdio>
 
 #include "showcase/showcase.h"
 
 namespace velmora {
 
+namespace {
+
+// Number texts appended in place: no temporary string, so a text whose storage has grown in an
+// earlier frame takes them without allocating.
+void AppendInt(std::string& text, int v) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", v);
+    text.append(digits);
+}
+
+void AppendFloat(std::string& text, float v) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%#.9g", static_cast<double>(v));
+    text.append(digits);
+}
+
+std::string& Row(OverlayRow& row, int y, const char* label) {
+    row.y = y;
+    row.text.assign(label);
+    return row.text;
+}
+
+}  // namespace
+
 std::string FloatText(float v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%#.9g", static_cast<double>(v));
+    std::string text;
+    AppendFloat(text, v);
     return text;
 }
 
-std::array<OverlayRow, 15> OverlayRows() {
-    const std::string fps = "FPS: " + std::to_string(renderFPS->FPS) + " (internal: " +
-                            std::to_string(tickFPS->FPS) + ", average: " +
-                            std::to_string(renderFPS->averagefps) + ")";
-    return {{
-        {0, std::string("F1 Simple Depth Map.....: ") + onOff[flagDM]},
-        {15, std::string("F2 Radial Distance Fog..: ") + onOff[flagFG]},
-        {30, std::string("F3 PBR Shading..........: ") + onOff[flagPB]},
-        {45, std::string("F4 Tonemapping Model....: ") + toneMapNames[flagTM]},
-        {60, "F5 Camera FOV...........: " + FloatText(FOV) + "\u00B0"},
-        {75, std::string("F6 Parallax Mapping.....: ") + onOff[flagPM]},
-        {100, std::string("1 Albedo Texture........: ") + onOff[flagAL]},
-        {115, std::string("2 Normal Texture........: ") + onOff[flagNM]},
-        {130, std::string("3 Properties Texture....: ") + onOff[flagPR]},
-        {145, std::string("4 Metal Texture.........: ") + onOff[flagME]},
-        {160, std::string("5 Emission Texture......: ") + onOff[flagEM]},
-        {175, std::string("6 Workflow..............: ") + workflowNames[workflow]},
-        {190, std::string("7 Light Indicators......: ") + onOff[indicators]},
-        {210, std::string("M Torchlight............: ") + onOff[flagTL]},
-        {235, fps},
-    }};
+void FormatOverlayRows(std::array<OverlayRow, 15>& rows) {
+    Row(rows[0], 0, "F1 Simple Depth Map.....: ").append(onOff[flagDM]);
+    Row(rows[1], 15, "F2 Radial Distance Fog..: ").append(onOff[flagFG]);
+    Row(rows[2], 30, "F3 PBR Shading..........: ").append(onOff[flagPB]);
+    Row(rows[3], 45, "F4 Tonemapping Model....: ").append(toneMapNames[flagTM]);
+    AppendFloat(Row(rows[4], 60, "F5 Camera FOV...........: "), FOV);
+    rows[4].text.append("\u00B0");
+    Row(rows[5], 75, "F6 Parallax Mapping.....: ").append(onOff[flagPM]);
+    Row(rows[6], 100, "1 Albedo Texture........: ").append(onOff[flagAL]);
+    Row(rows[7], 115, "2 Normal Texture........: ").append(onOff[flagNM]);
+    Row(rows[8], 130, "3 Properties Texture....: ").append(onOff[flagPR]);
+    Row(rows[9], 145, "4 Metal Texture.........: ").append(onOff[flagME]);
+    Row(rows[10], 160, "5 Emission Texture......: ").append(onOff[flagEM]);
+    Row(rows[11], 175, "6 Workflow..............: ").append(workflowNames[workflow]);
+    Row(rows[12], 190, "7 Light Indicators......: ").append(onOff[indicators]);
+    Row(rows[13], 210, "M Torchlight............: ").append(onOff[flagTL]);
+    std::string& fps = Row(rows[14], 235, "FPS: ");
+    AppendInt(fps, renderFPS->FPS);
+    fps.append(" (internal: ");
+    AppendInt(fps, tickFPS->FPS);
+    fps.append(", average: ");
+    AppendInt(fps, renderFPS->averagefps);
+    fps.append(")");
 }
 
-std::string LightRowText(const TLights& light) {
-    return "Light #" + std::to_string(light.id) + ": " + FloatText(light.dist) + " [" +
-           FloatText(light.power) + "]";
+void FormatLightRow(const TLights& light, std::string& text) {
+    text.assign("Light #");
+    AppendInt(text, light.id);
+    text.append(": ");
+    AppendFloat(text, light.dist);
+    text.append(" [");
+    AppendFloat(text, light.power);
+    text.append("]");
 }
 
-std::string LightMapLabel(const TLights& light) {
-    return std::to_string(light.id) + "=" + std::to_string(static_cast<int>(light.power));
+void FormatLightMapLabel(const TLights& light, std::string& text) {
+    text.clear();
+    AppendInt(text, light.id);
+    text.append("=");
+    AppendInt(text, static_cast<int>(light.power));
 }
 
 namespace {
+
+// The texts of the last frame, rewritten in place every frame.
+std::array<OverlayRow, 15> rows;
+std::string idText, mapLabel, lightRow;
 
 void DrawLightIndicators() {
     int r = 0;
@@ -61,15 +100,19 @@ void DrawLightIndicators() {
         if (EntityInView(l.pivot, camera) != 0) {
             SetColor(255, 0, 255);
             CameraProject(camera, x, y, z);
-            DrawText(std::to_string(l.id), ProjectedX(), ProjectedY());
+            idText.clear();
+            AppendInt(idText, l.id);
+            DrawText(idText, ProjectedX(), ProjectedY());
         }
 
         SetColor(255, 255, 255);
         CameraProject(mapCamera, x, y, z);
-        DrawText(LightMapLabel(l), static_cast<float>(width / 2 - 128) + ProjectedX() * 0.5f,
+        FormatLightMapLabel(l, mapLabel);
+        DrawText(mapLabel, static_cast<float>(width / 2 - 128) + ProjectedX() * 0.5f,
                  static_cast<float>(height / 2 - 128) + ProjectedY() * 0.5f);
 
-        DrawText(LightRowText(l), 400, static_cast<float>(r));
+        FormatLightRow(l, lightRow);
+        DrawText(lightRow, 400, static_cast<float>(r));
         r += 15;
     }
 }
@@ -79,7 +122,8 @@ void DrawLightIndicators() {
 void DrawOverlay() {
     // The 64-pixel font draws 16 pixels high.
     SetScale(0.25f, 0.25f);
-    for (const OverlayRow& row : OverlayRows()) DrawText(row.text, 0, static_cast<float>(row.y));
+    FormatOverlayRows(rows);
+    for (const OverlayRow& row : rows) DrawText(row.text, 0, static_cast<float>(row.y));
     if (indicators != 0) DrawLightIndicators();
     SetScale(1, 1);
 }

@@ -252,9 +252,10 @@ struct OverlayRow {
     int y = 0;                                       // canvas pixels; x is 0
     std::string text;                                // label and value
 };
-std::array<OverlayRow, 15> OverlayRows();            // the settings rows as they stand now
-std::string LightRowText(const TLights& light);      // "Light #id: dist [power]"
-std::string LightMapLabel(const TLights& light);     // "id=power" on the map
+// The texts below are rewritten in place: once their storage has grown, nothing is allocated.
+void FormatOverlayRows(std::array<OverlayRow, 15>& rows); // the settings rows as they stand now
+void FormatLightRow(const TLights& light, std::string& text);      // "Light #id: dist [power]"
+void FormatLightMapLabel(const TLights& light, std::string& text); // "id=power" on the map
 void DrawOverlay();
 
 //------------------------------------------------------------------------------------------------

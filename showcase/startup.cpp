@@ -101,8 +101,10 @@ void StartShowcase() {
                                     DesktopClientHeight() / 2 - height / 2, width, height);
     mainCanvas = CreateCanvas(mainWindow, 0, 0, width, height);
     if (!mainCanvas) {
-        // Without a window nothing could be shown and ESC could never arrive: stop, and say so.
-        Print("Velmora: cannot open its window and 3D canvas (is a display available?)");
+        // Without a window or a usable GL context nothing could be shown and ESC could never
+        // arrive: stop, and say so (the line before says what failed).
+        Print("Velmora: cannot open its window and 3D canvas (is a display with OpenGL 2.1 "
+              "available?)");
         std::exit(1);
     }
     ActivateGadget(mainCanvas);

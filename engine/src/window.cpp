@@ -80,6 +80,28 @@ void InitContextState() {
     ENG_CHECK_GL("context set-up");
 }
 
+// GLEW's entry points for the current context; false, with a line saying why, when the
+// context lacks what OpenGL 2.1 and its shaders need.
+bool LoadGLEntryPoints() {
+    glewExperimental = GL_TRUE;
+    const GLenum err = glewInit();
+    // GLEW may leave an error from probing the context; it is not ours.
+    glGetError();
+    if (err != GLEW_OK) {
+        Print(std::string("CreateCanvas: cannot load OpenGL: ") +
+              reinterpret_cast<const char*>(glewGetErrorString(err)));
+        return false;
+    }
+    // GLEW clears a version's flag when one of its entry points is missing.
+    if (!GLEW_VERSION_2_0 || !GLEW_VERSION_2_1) {
+        const GLubyte* version = glGetString(GL_VERSION);
+        Print(std::string("CreateCanvas: the OpenGL 2.1 entry points are not all there (") +
+              (version ? reinterpret_cast<const char*>(version) : "no version") + ")");
+        return false;
+    }
+    return true;
+}
+
 void ReleaseGpuResources() {
     eng::ReleaseFontPages();
     eng::ReleaseTextureHandles();
@@ -184,23 +206,14 @@ TGadget* CreateCanvas(TGadget* window, int x, int y, int w, int h) {
     gadget->y = y;
     gadget->w = std::max(1, w);
     gadget->h = std::max(1, h);
-    TGadget* canvas = AddGadget(std::move(gadget));
     glfwMakeContextCurrent(window->glfw);
+    if (!LoadGLEntryPoints()) {
+        // Nothing could be drawn and no key would arrive: no canvas, as without a display.
+        glfwMakeContextCurrent(g.canvas ? g.canvas->window->glfw : nullptr);
+        return nullptr;
+    }
+    TGadget* canvas = AddGadget(std::move(gadget));
     g.canvas = canvas;
-    glewExperimental = GL_TRUE;
-    GLenum err = glewInit();
-    // GLEW may leave an error from probing the context; it is not ours.
-    glGetError();
-    if (err != GLEW_OK) {
-        Print(std::string("CreateCanvas: cannot load OpenGL: ") +
-              reinterpret_cast<const char*>(glewGetErrorString(err)));
-        g.glReady = false;
-        return canvas;
-    }
-    if (!GLEW_VERSION_2_1) {
-        Print(std::string("CreateCanvas: OpenGL 2.1 is not available (") +
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ")");
-    }
     g.glReady = true;
     InitContextState();
     eng::CreateCanvasTarget(canvas->w, canvas->h);

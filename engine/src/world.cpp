@@ -16,9 +16,18 @@ void CollectSubtree(TEntity* e, std::vector<TEntity*>& out) {
 }
 }  // namespace
 
+// Every live entity in creation order. The world owns them: what is still alive when the
+// program ends is freed with it.
+struct EntityList {
+    std::vector<TEntity*> entities;  // owned
+    ~EntityList() {
+        for (TEntity* e : entities) delete e;
+    }
+};
+
 std::vector<TEntity*>& AllEntities() {
-    static std::vector<TEntity*> entities;  // owned: every live entity, creation order
-    return entities;
+    static EntityList list;
+    return list.entities;
 }
 
 AmbientState& Ambient() {

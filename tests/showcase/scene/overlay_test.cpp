@@ -18,6 +18,12 @@ TEST(FloatText, KeepsNineSignificantDigitsAndThePoint) {
 
 class OverlayTest : public SceneTest {};
 
+std::array<OverlayRow, 15> Rows() {
+    std::array<OverlayRow, 15> rows;
+    FormatOverlayRows(rows);
+    return rows;
+}
+
 TEST_F(OverlayTest, RowsWithTheStartValues) {
     const std::vector<std::pair<int, std::string>> expected = {
         {0, "F1 Simple Depth Map.....: off"},
@@ -36,7 +42,7 @@ TEST_F(OverlayTest, RowsWithTheStartValues) {
         {210, "M Torchlight............: off"},
         {235, "FPS: 999 (internal: 999, average: 60)"},
     };
-    const auto rows = OverlayRows();
+    const auto rows = Rows();
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].y, expected[i].first);
@@ -55,7 +61,7 @@ TEST_F(OverlayTest, RowsFollowTheSwitchesAndCounters) {
     renderFPS->FPS = 58;
     tickFPS->FPS = 62;
     renderFPS->averagefps = -3;
-    const auto rows = OverlayRows();
+    const auto rows = Rows();
     EXPECT_EQ(rows[0].text, "F1 Simple Depth Map.....: on");
     EXPECT_EQ(rows[3].text, "F4 Tonemapping Model....: S-Curve");
     EXPECT_EQ(rows[4].text, "F5 Camera FOV...........: 90.0000000\u00B0");
@@ -70,7 +76,7 @@ TEST_F(OverlayTest, ToneMapNamesInKeyOrder) {
     const char* names[] = {"none", "Filmic", "Simple", "Exposure", "PBR", "Uncharted2", "S-Curve"};
     for (int i = 0; i < 7; ++i) {
         flagTM = i;
-        EXPECT_EQ(OverlayRows()[3].text, std::string("F4 Tonemapping Model....: ") + names[i]);
+        EXPECT_EQ(Rows()[3].text, std::string("F4 Tonemapping Model....: ") + names[i]);
     }
 }
 
@@ -79,10 +85,16 @@ TEST(LightTexts, ShowIdDistanceAndPower) {
     l.id = 7;
     l.dist = 300.5f;
     l.power = 0.75f;
-    EXPECT_EQ(LightRowText(l), "Light #7: 300.500000 [0.750000000]");
-    EXPECT_EQ(LightMapLabel(l), "7=0");
+    // Texts left from another light are replaced whole.
+    std::string row = "Light #12345: 1.00000000e+10 [1.00000000e+10] and more";
+    std::string label = "12345=12345";
+    FormatLightRow(l, row);
+    FormatLightMapLabel(l, label);
+    EXPECT_EQ(row, "Light #7: 300.500000 [0.750000000]");
+    EXPECT_EQ(label, "7=0");
     l.power = -63.9f;
-    EXPECT_EQ(LightMapLabel(l), "7=-63");
+    FormatLightMapLabel(l, label);
+    EXPECT_EQ(label, "7=-63");
 }
 
 }  // namespace

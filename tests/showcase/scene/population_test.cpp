@@ -1,5 +1,5 @@
-// The scene population with the built data and with broken caves: the layout that seed 3
-// gives, draw for draw; the same layout and ids on a second run; no hang and clear lines
+// The scene population with the built data and with broken caves: the templates' settings; the
+// layout that seed 3 gives, draw for draw; the same layout and ids on a second run; no hang and clear lines
 // when the cave offers no spot, a model is missing or the glow texture is.
 #include <cmath>
 #include <filesystem>
@@ -9,6 +9,8 @@
 
 #include "b3d_writer.h"
 #include "engine/src/scene.h"
+#include "engine/src/shader.h"
+#include "engine/src/texture.h"
 #include "scene_fixture.h"
 
 using namespace velmora;
@@ -124,6 +126,117 @@ size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
+}
+
+// A value set once on a shader (nullptr when the shader has no such uniform set by value).
+const ShaderUniform* SetValue(TShader* shader, const std::string& name) {
+    for (const ShaderUniform& u : shader->uniforms) {
+        if (u.name == name && u.kind == ShaderUniform::Kind::Floats) return &u;
+    }
+    return nullptr;
+}
+
+TEST_F(PopulationTest, TemplatesKeepTheirSettings) {
+    Populate();
+    struct Template {
+        const char* what;
+        TSprite* sprite;
+        int fx, blend, viewMode;
+        std::array<float, 3> color;
+        float alpha;
+        std::array<float, 3> scale;                  // the entity's
+        std::array<float, 2> spriteScale;            // half-width, half-height
+    };
+    const Template templates[] = {
+        {"light model", lightModel, 1, 3, 1, {0, 0, 0}, 0, {1, 1, 1}, {1, 1}},
+        {"indicator", indicatorSprite, 1, 3, 1, {255, 255, 255}, 1, {1, 1, 1}, {6.4f, 6.4f}},
+        {"glow", glowSprite, 0, 3, 1, {255, 255, 255}, 1, {1, 1, 1}, {1, 1}},
+        {"flame", flameSprite, 35, 3, 2, {255, 255, 255}, 1, {192, 256, 0}, {1, 1}},
+        {"candle", candleSprite, 33, 3, 2, {255, 255, 255}, 1, {192, 256, 0}, {1, 1}},
+    };
+    for (const Template& t : templates) {
+        SCOPED_TRACE(t.what);
+        ASSERT_NE(t.sprite, nullptr);
+        EXPECT_EQ(GetParent(t.sprite), nullptr);
+        EXPECT_EQ(EntityHidden(t.sprite), 1);
+        EXPECT_EQ(t.sprite->fx, t.fx);
+        EXPECT_EQ(t.sprite->blend, t.blend);
+        EXPECT_EQ(t.sprite->sprite.viewMode, t.viewMode);
+        EXPECT_EQ((std::array<float, 3>{t.sprite->r, t.sprite->g, t.sprite->b}), t.color);
+        EXPECT_EQ(t.sprite->alpha, t.alpha);
+        EXPECT_FLOAT_EQ(EntityScaleX(t.sprite), t.scale[0]);
+        EXPECT_FLOAT_EQ(EntityScaleY(t.sprite), t.scale[1]);
+        EXPECT_FLOAT_EQ(EntityScaleZ(t.sprite), t.scale[2]);
+        EXPECT_FLOAT_EQ(t.sprite->sprite.scaleX, t.spriteScale[0]);
+        EXPECT_FLOAT_EQ(t.sprite->sprite.scaleY, t.spriteScale[1]);
+    }
+
+    // The indicator's texture multiplies twice over; the glow shows its own file.
+    EXPECT_EQ(indicatorSprite->textures[0], indicatorTexture);
+    EXPECT_EQ(TextureName(indicatorTexture), "fx/light.tga");
+    EXPECT_EQ(indicatorTexture->flags, 3);
+    EXPECT_EQ(indicatorTexture->blend, 5);
+    ASSERT_NE(glowSprite->textures[0], nullptr);
+    EXPECT_EQ(TextureName(glowSprite->textures[0]), "fx/glow.tga");
+
+    // The flame and candle effects: their own shader and blank texture, the clock bound, and
+    // the flame colour for the flame alone. Flipped, their quads face +Z.
+    struct Effect {
+        const char* what;
+        TSprite* sprite;
+        TShader* shader;
+        TTexture* texture;
+        bool flameColor;
+    };
+    const Effect effects[] = {
+        {"flame", flameSprite, flameShader, flameTexture, true},
+        {"candle", candleSprite, candleShader, candleTexture, false},
+    };
+    for (const Effect& e : effects) {
+        SCOPED_TRACE(e.what);
+        ASSERT_NE(e.shader, nullptr);
+        EXPECT_EQ(GetEntityShader(e.sprite), e.shader);
+        EXPECT_EQ(ShaderSamplerTexture(e.shader, "colorMap"), e.texture);
+        EXPECT_EQ(TextureWidth(e.texture), 512);
+        EXPECT_EQ(TextureHeight(e.texture), 512);
+        EXPECT_EQ(e.texture->flags, 51);
+        EXPECT_EQ(TextureName(e.texture), "");
+        EXPECT_EQ(ShaderBoundAddress(e.shader, "time"), &shaderTime);
+        const ShaderUniform* resolution = SetValue(e.shader, "resolution");
+        ASSERT_NE(resolution, nullptr);
+        EXPECT_EQ(resolution->count, 2);
+        EXPECT_EQ(resolution->values[0], 512);
+        EXPECT_EQ(resolution->values[1], 512);
+        const ShaderUniform* color = SetValue(e.shader, "flamecolor");
+        ASSERT_EQ(color != nullptr, e.flameColor);
+        if (color) {
+            EXPECT_EQ(color->count, 4);
+            EXPECT_EQ((std::array<float, 4>{color->values[0], color->values[1], color->values[2], color->values[3]}),
+                      (std::array<float, 4>{1, 1, 1, 0}));
+        }
+        TSurface* quad = GetSurface(e.sprite, 1);
+        ASSERT_NE(quad, nullptr);
+        EXPECT_EQ(VertexNZ(quad, 0), 1.0f);
+    }
+    EXPECT_NE(flameShader, candleShader);
+    EXPECT_NE(flameTexture, candleTexture);
+
+    // Every gem copy keeps the template's green, opaque vertices, its effect flags and blend.
+    const std::vector<TEntity*> gems = LitProps(true);
+    ASSERT_EQ(gems.size(), 16u);
+    for (TEntity* gem : gems) {
+        EXPECT_EQ(gem->fx, 34);
+        EXPECT_EQ(gem->blend, 3);
+        EXPECT_EQ(EntityHidden(gem), 0);
+        ASSERT_GT(CountSurfaces(gem), 0);
+        for (int i = 1; i <= CountSurfaces(gem); ++i) {
+            TSurface* surf = GetSurface(gem, i);
+            for (int v = 0; v < CountVertices(surf); ++v) {
+                ASSERT_EQ((std::array<float, 4>{VertexRed(surf, v), VertexGreen(surf, v), VertexBlue(surf, v), VertexAlpha(surf, v)}),
+                          (std::array<float, 4>{0, 255, 0, 1})) << "surface " << i << " vertex " << v;
+            }
+        }
+    }
 }
 
 TEST_F(PopulationTest, LayoutFollowsTheSeedDrawForDraw) {

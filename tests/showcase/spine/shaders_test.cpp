@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/src/shader.h"
 #include "spine_fixture.h"
 
 namespace spinetest {
@@ -107,6 +108,47 @@ TEST_F(ShaderSetupTest, SettingsAreBoundByReferenceAndTheRestSetOnce) {
         EXPECT_TRUE(ShaderHasUniform(shader, once)) << once;
         EXPECT_EQ(ShaderBoundAddress(shader, once), nullptr) << once;
     }
+}
+
+// The values a shader was given once, by name.
+std::vector<float> SetOnceValues(TShader* shader, const std::string& name) {
+    for (const ShaderUniform& u : shader->uniforms) {
+        if (u.name == name && u.kind == ShaderUniform::Kind::Floats) {
+            return std::vector<float>(u.values, u.values + u.count);
+        }
+    }
+    return {};
+}
+
+TEST_F(ShaderSetupTest, SetOnceValuesAreThoseOfTheSetUpAndStay) {
+    ScratchDir dir;
+    dir.WriteShaderPair("shader");
+    const float savedTexScale = texScale;
+    texScale = 2.0f;                                 // the factor on both texture scales
+    TShader* shader = NewLevelShader();
+    PrintedLines([&] { SetupShader(shader, "textures/none", {0.5f, 3, 0.25f, -1}); });
+    texScale = savedTexScale;
+
+    const float k = 1.0f / 255.0f;
+    const std::vector<std::pair<std::string, std::vector<float>>> expected = {
+        {"texscale", {1.0f, 6.0f}},
+        {"texoffset", {0.25f, -1.0f}},
+        {"fogColor", {8 * k, 16 * k, 32 * k}},
+        {"gamma", {0.66f}},
+        {"levelscale", {128.0f}},
+    };
+    auto check = [&](const char* when) {
+        for (const auto& [name, values] : expected) {
+            EXPECT_EQ(SetOnceValues(shader, name), values) << name << " " << when;
+        }
+    };
+    check("after the set-up");
+    // Later changes of the variables do not reach the shader.
+    fogColor[0] = 255;
+    velmora::gamma = 2.2f;
+    levelscale = 64.0f;
+    check("after the variables changed");
+    velmora::gamma = 0.66f;
 }
 
 TEST_F(ShaderSetupTest, LevelShadersLoadInTableOrderWithOneLineEach) {

@@ -16,6 +16,35 @@ TEST(FovToZoom, MatchesTheCameraZoomsOfBothFieldsOfView) {
     EXPECT_FLOAT_EQ(FovToZoom(60.0f), 1.7320508f);
 }
 
+// The settings block as the program loads, read before any test can change it.
+struct LoadValues {
+    std::vector<int> ints;
+    std::vector<float> floats;
+};
+LoadValues ReadSettings() {
+    return {{flagDM, flagFG, flagPB, flagTM, flagPM, flagAL, flagNM, flagPR, flagME, flagEM,
+             workflow, indicators, flagTL, TE, flagIN, wireframe, vsync, screenshot,
+             fogColor[0], fogColor[1], fogColor[2]},
+            {FOV, fogRange, fogDensity, ambFactor, velmora::gamma, levelscale, texScale, LA, LB, LC, XA,
+             XB, flickerLevel, shaderTime, resolutionX, resolutionY, lightradius[0],
+             lightradius[1], lightradius[2], lightradius[3], lightradius[4], lightradius[5],
+             lightradius[6], lightradius[7]}};
+}
+const LoadValues atLoad = ReadSettings();
+
+TEST(SettingsBlock, StartsWithTheDocumentedValues) {
+    // flagDM flagFG flagPB flagTM flagPM, the five texture flags, workflow indicators flagTL
+    // TE flagIN, wireframe vsync screenshot, fogColor (set at start-up).
+    const std::vector<int> ints = {0, 1, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    // FOV fogRange fogDensity ambFactor gamma levelscale texScale LA LB LC XA XB flickerLevel
+    // shaderTime resolutionX resolutionY, the eight light radii.
+    const std::vector<float> floats = {120.0f, 0.0f, 0.1f, 1.0f, 0.66f, 128.0f, 1.0f, 64.0f,
+                                       1024.0f, 1.5f, 8.0f, 1024.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                       0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(atLoad.ints, ints);
+    EXPECT_EQ(atLoad.floats, floats);
+}
+
 using StartupTest = SpineTest;
 
 TEST_F(StartupTest, CameraRigStandsAtTheStartSpotLookingBack) {
