@@ -54,14 +54,14 @@ uniform int texPR;
 uniform int texME;
 uniform int texEM;
 
-uniform int flagDM;
-uniform int flagFG;
-uniform int flagPB;
-uniform int flagTM;
-uniform int flagTL;
-uniform int flagPM;
-uniform int flagIN;
-uniform int TE;
+uniform int flagDM;  // switch: compiled in, one program per value
+uniform int flagFG;  // switch: compiled in, one program per value
+uniform int flagPB;  // switch: compiled in, one program per value
+uniform int flagTM;  // switch: compiled in, one program per value
+uniform int flagTL;  // switch: compiled in, one program per value
+uniform int flagPM;  // switch: compiled in, one program per value
+uniform int flagIN;  // switch: compiled in, one program per value
+uniform int TE;  // switch: compiled in, one program per value
 
 uniform FloatStruct lightradius[8];
 uniform float flicker;

@@ -86,14 +86,14 @@ uniform int texPR;
 uniform int texME;
 uniform int texEM;
 
-uniform int flagDM;
-uniform int flagFG;
-uniform int flagPB;
-uniform int flagTM;
-uniform int flagTL;
-uniform int flagPM;
-uniform int flagIN;
-uniform int TE;
+uniform int flagDM;  // switch: compiled in, one program per value
+uniform int flagFG;  // switch: compiled in, one program per value
+uniform int flagPB;  // switch: compiled in, one program per value
+uniform int flagTM;  // switch: compiled in, one program per value
+uniform int flagTL;  // switch: compiled in, one program per value
+uniform int flagPM;  // switch: compiled in, one program per value
+uniform int flagIN;  // switch: compiled in, one program per value
+uniform int TE;  // switch: compiled in, one program per value
 
 uniform FloatStruct lightradius[8];
 uniform float flicker;
@@ -137,6 +137,13 @@ float falloff(float d, float radius) {
     float x = d / (LIGHT_REACH * radius);
     float w = clamp(1.0 - (x * x) * (x * x), 0.0, 1.0);
     return w * w / (1.0 + pow(d / radius, LC));
+}
+
+// Whether engine light i is switched on and reaches the eye-space point p (written as the
+// negation of "off or too far", so that a radius that is not a number counts as it always has).
+bool lightInReach(int i, vec3 p) {
+    float radius = lightradius[i].Float;
+    return !(radius <= 0.0 || length(gl_LightSource[i].position.xyz - p) >= LIGHT_REACH * radius);
 }
 
 // Physically based: Lambert diffuse and GGX specular, times N.L, for unit radiance.
@@ -257,8 +264,11 @@ void main() {
             vec2 cur = uv;
             float depth = 0.0;
             float mapDepth = 1.0 - texture2D(propMap, cur).b;
-            for (int i = 0; i < 32; i++) {
-                if (float(i) >= layers || depth >= mapDepth) break;
+            // A count known only here keeps the loop a loop: the pixels stop at the surface,
+            // and the group of pixels once the last of them has.
+            int steps = int(ceil(layers));
+            for (int i = 0; i < steps; i++) {
+                if (depth >= mapDepth) break;
                 cur += stepUV;
                 depth += layerDepth;
                 mapDepth = 1.0 - texture2D(propMap, cur).b;
@@ -315,12 +325,18 @@ void main() {
 
     vec3 direct = vec3(0.0);
     float stir = 1.0 + FLICKER_STIR * (flicker - 1.0);
-    for (int i = 0; i < 8; i++) {
+    // Each pixel walks its own lights in reach, in index order; the group of pixels goes
+    // round once per light that reaches any of them, so lights out of reach cost only the
+    // search.
+    int i = -1;
+    while (true) {
+        for (i++; i < 8; i++) {
+            if (lightInReach(i, p)) break;
+        }
+        if (i >= 8) break;
         float radius = lightradius[i].Float;
-        if (radius <= 0.0) continue;
         vec3 toLight = gl_LightSource[i].position.xyz - p;
         float d = length(toLight);
-        if (d >= LIGHT_REACH * radius) continue;
         vec3 l = toLight / max(d, 1e-4);
         // Light reaching the back of the geometric surface would leak through bumps.
         float facing = clamp(dot(N, l) * 4.0, 0.0, 1.0);

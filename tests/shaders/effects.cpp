@@ -7,24 +7,23 @@
 
 namespace shadertest {
 
-const Program* CachedProgram(const std::string& vertFile, const std::string& fragFile) {
+const Program* CachedProgram(const std::string& vertFile, const std::string& fragFile,
+                             const std::string& dir) {
     static std::map<std::string, std::unique_ptr<Program>> programs;
-    std::unique_ptr<Program>& slot = programs[vertFile + "|" + fragFile];
+    std::unique_ptr<Program>& slot = programs[dir + "|" + vertFile + "|" + fragFile];
     if (!slot) {
         slot = std::make_unique<Program>();
-        if (!slot->Load(vertFile, fragFile))
+        if (!slot->Load(vertFile, fragFile, dir))
             std::fprintf(stderr, "%s + %s:\n%s", vertFile.c_str(), fragFile.c_str(),
                          slot->Log().c_str());
     }
     return slot->Id() ? slot.get() : nullptr;
 }
 
-Image RenderFlame(const std::string& name, float time, int width, int height, bool vFromBottom) {
-    const Program* p = CachedProgram(name + ".vert", name + ".frag");
-    if (!p) return {};
+bool DrawFlame(const std::string& name, float time, bool vFromBottom, const std::string& dir) {
+    const Program* p = CachedProgram(name + ".vert", name + ".frag", dir);
+    if (!p) return false;
     static const GLuint blank = MakeTexture(512, 512, std::vector<uint8_t>(512 * 512 * 4, 0));
-    Target target(width, height);
-    target.Begin(0, 0, 0, 0);
     p->Use();
     p->Set("time", time);
     p->Set("resolution", 512, 512);
@@ -32,15 +31,21 @@ Image RenderFlame(const std::string& name, float time, int width, int height, bo
     p->SetInt("colorMap", 0);
     BindTexture(0, blank);
     DrawScreenQuad(vFromBottom);
-    return target.Read();
+    return true;
 }
 
-Image RenderCampfire(float iTime, float iProgress, float iFade, int width, int height) {
-    const Program* p = CachedProgram("loader/loader.vert", "loader/campfire.frag");
-    if (!p) return {};
-    static const GLuint blank = MakeTexture(32, 32, std::vector<uint8_t>(32 * 32 * 4, 0));
+Image RenderFlame(const std::string& name, float time, int width, int height, bool vFromBottom,
+                  const std::string& dir) {
     Target target(width, height);
     target.Begin(0, 0, 0, 0);
+    return DrawFlame(name, time, vFromBottom, dir) ? target.Read() : Image();
+}
+
+bool DrawCampfire(float iTime, float iProgress, float iFade, int width, int height,
+                  const std::string& dir) {
+    const Program* p = CachedProgram("loader/loader.vert", "loader/campfire.frag", dir);
+    if (!p) return false;
+    static const GLuint blank = MakeTexture(32, 32, std::vector<uint8_t>(32 * 32 * 4, 0));
     p->Use();
     p->Set("iTime", iTime);
     p->Set("iProgress", iProgress);
@@ -50,6 +55,40 @@ Image RenderCampfire(float iTime, float iProgress, float iFade, int width, int h
     p->SetInt("iChannel0", 0);
     BindTexture(0, blank);
     DrawScreenQuad();
+    return true;
+}
+
+Image RenderCampfire(float iTime, float iProgress, float iFade, int width, int height,
+                     const std::string& dir) {
+    Target target(width, height);
+    target.Begin(0, 0, 0, 0);
+    return DrawCampfire(iTime, iProgress, iFade, width, height, dir) ? target.Read() : Image();
+}
+
+Image RenderRoom(const Program& program, const LevelSettings& settings, const Camera& camera,
+                 const TextureSet& set, const std::vector<SceneLight>& lights, int width,
+                 int height, bool flattenedFloor) {
+    Target target(width, height);
+    target.Begin(settings.fogColor[0], settings.fogColor[1], settings.fogColor[2]);
+    SetSamplers(program);
+    BindSet(set);
+    ApplyLevelSettings(program, settings, width, height);
+    DrawRoom(program, camera, lights, width, height, flattenedFloor);
+    return target.Read();
+}
+
+Image RenderPanel(const Program& program, const LevelSettings& settings, const TextureSet& set,
+                  const std::vector<SceneLight>& lights, float alpha) {
+    Target target(256, 256);
+    target.Begin();
+    SetSamplers(program);
+    BindSet(set);
+    ApplyLevelSettings(program, settings, 256, 256);
+    Camera camera;
+    camera.pos = eng::Vec3(0, 0, 0);
+    camera.pitch = 0;
+    camera.zoom = 1;
+    DrawPanel(program, camera, lights, 256, 256, alpha);
     return target.Read();
 }
 
@@ -59,8 +98,9 @@ LevelSettings GemSettings() {
     return s;
 }
 
-Image RenderGem(float time, int width, int height, const LevelSettings& settings) {
-    const Program* p = CachedProgram("plasma.vert", "plasma.frag");
+Image RenderGem(float time, int width, int height, const LevelSettings& settings,
+                const std::string& dir) {
+    const Program* p = CachedProgram("plasma.vert", "plasma.frag", dir);
     if (!p) return {};
     static const TextureSet blank = MakeBlankSet();
     LevelSettings s = settings;

@@ -83,6 +83,8 @@ std::string ShaderDir() {
     return env && *env ? env : SHADER_SOURCE_DIR;
 }
 
+std::string ReferenceShaderDir() { return REFERENCE_SHADER_DIR; }
+
 static std::string ReadFile(const std::string& path, bool* ok) {
     std::ifstream in(path, std::ios::binary);
     *ok = static_cast<bool>(in);
@@ -121,11 +123,11 @@ Program::~Program() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool Program::Load(const std::string& vertFile, const std::string& fragFile) {
+bool Program::Load(const std::string& vertFile, const std::string& fragFile,
+                   const std::string& dir) {
     log_.clear();
-    const std::string dir = ShaderDir() + "/";
-    GLuint vs = Compile(GL_VERTEX_SHADER, dir + vertFile, &log_);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, dir + fragFile, &log_);
+    GLuint vs = Compile(GL_VERTEX_SHADER, dir + "/" + vertFile, &log_);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, dir + "/" + fragFile, &log_);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

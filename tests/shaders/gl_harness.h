@@ -33,13 +33,16 @@ bool SavePng(const Image& image, const std::string& path);
 // Creates the GL context once (a hidden GLFW window); false when no display or no GL 2.1.
 bool InitGL();
 
-std::string ShaderDir();  // the folder of the GLSL files
+std::string ShaderDir();           // the folder of the GLSL files
+std::string ReferenceShaderDir();  // copies of the GLSL files as they were before tuning
 
-// A program linked from a vertex and a fragment file of ShaderDir().
+// A program linked from a vertex and a fragment file of a shader folder (ShaderDir() unless
+// another is given).
 class Program {
 public:
     ~Program();
-    bool Load(const std::string& vertFile, const std::string& fragFile);
+    bool Load(const std::string& vertFile, const std::string& fragFile,
+              const std::string& dir = ShaderDir());
     const std::string& Log() const { return log_; }
     void Use() const;
     GLuint Id() const { return id_; }

@@ -59,29 +59,13 @@ protected:
 
     Image Room(const LevelSettings& s, const Camera& camera = Camera(), bool flattened = false,
                const TextureSet* set = nullptr) const {
-        const int w = 192, h = 108;
-        Target target(w, h);
-        target.Begin(s.fogColor[0], s.fogColor[1], s.fogColor[2]);
-        SetSamplers(*program_);
-        BindSet(set ? *set : bricks_);
-        ApplyLevelSettings(*program_, s, w, h);
-        DrawRoom(*program_, camera, RoomLights(), w, h, flattened);
-        return target.Read();
+        return RenderRoom(*program_, s, camera, set ? *set : bricks_, RoomLights(), 192, 108,
+                          flattened);
     }
 
     Image Panel(const LevelSettings& s, const std::vector<SceneLight>& lights,
                 float alpha = 1) const {
-        Target target(256, 256);
-        target.Begin();
-        SetSamplers(*program_);
-        BindSet(bricks_);
-        ApplyLevelSettings(*program_, s, 256, 256);
-        Camera camera;
-        camera.pos = eng::Vec3(0, 0, 0);
-        camera.pitch = 0;
-        camera.zoom = 1;
-        DrawPanel(*program_, camera, lights, 256, 256, alpha);
-        return target.Read();
+        return RenderPanel(*program_, s, bricks_, lights, alpha);
     }
 
     const Program* program_ = nullptr;

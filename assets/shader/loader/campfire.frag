@@ -40,16 +40,8 @@ float noise(vec2 p) {
                mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
 }
 
-float fbm(vec2 p) {
-    float sum = 0.0;
-    float amp = 0.5;
-    for (int i = 0; i < 5; i++) {
-        sum += amp * noise(p);
-        p = p * 2.0 + vec2(17.0, 9.0);
-        amp *= 0.5;
-    }
-    return sum;
-}
+const int FBM_OCTAVES = 5;
+const vec2 FBM_SHIFT = vec2(17.0, 9.0);  // moves each octave off the previous one's lattice
 
 // Black body-like ramp: dark red, orange, yellow, white.
 vec3 fireRamp(float h) {
@@ -98,13 +90,30 @@ void main() {
     float bed = exp(-pow(f.x / 0.25, 2.0)) * exp(-pow((f.y + 0.045) / 0.03, 2.0));
     color += fireRamp(smoothstep(0.25, 0.9, coal) * bed * (0.45 + 0.45 * energy)) * bed;
 
-    // Flames: a tapering body whose edge is eaten by noise scrolling upwards.
+    // Flames: a tapering body whose edge is eaten by noise scrolling upwards. The noise sums
+    // stay below 1, so they sway the body sideways by less than 0.11 clamp(y, 0, 1.5): beyond
+    // that, and below the root, there is no flame whatever the noise, and the octave loop runs
+    // no round. Its count is not a constant, so it stays a loop, and a group of pixels that are
+    // all outside leaves it at once instead of paying for ten noise lookups.
     float height = mix(0.1, 0.5, energy);
     float y = f.y / height;
-    float n1 = fbm(vec2(f.x * 5.0, f.y * 3.5 - t * 2.4));
-    float n2 = fbm(vec2(f.x * 11.0 + 4.0, f.y * 7.0 - t * 4.1));
-    float x = f.x + (n1 - 0.5) * 0.22 * clamp(y, 0.0, 1.5);
     float halfWidth = mix(0.1, 0.19, energy) * (1.0 - 0.75 * clamp(y, 0.0, 1.0));
+    bool nearFlame = y > -0.25 && abs(f.x) - 0.11 * clamp(y, 0.0, 1.5) < halfWidth + 0.001;
+    // The two fractal noise sums, octave by octave.
+    vec2 p1 = vec2(f.x * 5.0, f.y * 3.5 - t * 2.4);
+    vec2 p2 = vec2(f.x * 11.0 + 4.0, f.y * 7.0 - t * 4.1);
+    float n1 = 0.0;
+    float n2 = 0.0;
+    float amp = 0.5;
+    int octaves = nearFlame ? FBM_OCTAVES : 0;
+    for (int i = 0; i < octaves; i++) {
+        n1 += amp * noise(p1);
+        n2 += amp * noise(p2);
+        p1 = p1 * 2.0 + FBM_SHIFT;
+        p2 = p2 * 2.0 + FBM_SHIFT;
+        amp *= 0.5;
+    }
+    float x = f.x + (n1 - 0.5) * 0.22 * clamp(y, 0.0, 1.5);
     float body = (1.0 - smoothstep(0.0, halfWidth, abs(x))) * smoothstep(-0.25, 0.05, y);
     float heat = body * (1.2 - y) - (n2 - 0.35) * 0.9 * clamp(y + 0.3, 0.0, 1.5);
     heat *= smoothstep(0.0, 0.15, body);
