@@ -48,7 +48,16 @@ std::string CurrentDir();                        // with '/' separators, no trai
 bool ChangeDir(const std::string& path);
 std::string ExecutableDir();                     // folder that holds the running program
 void ChangeToExecutableDir();                    // done once at start-up by both programs
-bool FileExists(const std::string& path);
+// Letter case in file names, for data made where it does not count: the path itself when it
+// exists; else, folder by folder, the exact entry or else the one entry that matches ignoring
+// ASCII case ('\' read as '/'). Two or more such entries, or none: the path unchanged. Every
+// read below (ReadFile, OpenFile, FileOpensFor, LoadFileBytes, LoadPixmap, FileExists) resolves
+// names this way; WriteFile creates exactly the name it is given.
+std::string ResolveCase(const std::string& path);
+bool FileExists(const std::string& path);        // letter case resolved
+// True when both names exist exactly as written (links followed, case not resolved) and are one
+// file: an output path against ResolveCase(input) tells whether the write would replace the input.
+bool SameFile(const std::string& a, const std::string& b);
 
 //------------------------------------------------------------------------------------------------
 // Streams (little-endian). A read past the end throws TStreamReadException; a failed write
@@ -81,15 +90,26 @@ public:
     void WriteBytes(const void* buf, size_t count);
 };
 
+// Reads open regular files only (after links): a folder, device or FIFO gives null, never a wait.
 std::unique_ptr<TStream> ReadFile(const std::string& path);   // read only; null if it cannot open
-std::unique_ptr<TStream> WriteFile(const std::string& path);  // new or emptied; null on failure
-// Opens an existing file; with write it is opened for update (never created, never truncated).
+// Created or replaced whole: the bytes go to a hidden file beside the target, which a successful
+// Close() (every write, flush, fsync and close went through) renames over it. On any failure, or
+// when the stream is dropped unclosed, the old target stays as it was and nothing is left beside
+// it. New files get 0666 & ~umask; a replaced file keeps its mode; a read-only target is refused.
+// An existing device (such as /dev/full) is written in place.
+std::unique_ptr<TStream> WriteFile(const std::string& path);  // null on failure
+// Opens an existing regular file; with write it is opened for update (never created, never
+// truncated, so not whole: meant for files changed in place).
 std::unique_ptr<TStream> OpenFile(const std::string& path, bool read, bool write);
 // True when the file exists and could be opened as OpenFile(path, read, write) would, without
 // opening it for writing (no side effect on the file).
 bool FileOpensFor(const std::string& path, bool read, bool write);
 std::unique_ptr<TStream> CreateBankStream(std::vector<uint8_t> bytes); // read/write over memory
-bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+// The whole of a regular file; false (out empty) when it is missing, not a regular file, larger
+// than maxBytes, or memory runs out. Nothing is allocated before the size is checked.
+constexpr int64_t kLoadFileBytesLimit = int64_t(256) << 20;  // 256 MiB
+bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out,
+                   int64_t maxBytes = kLoadFileBytesLimit);
 
 //------------------------------------------------------------------------------------------------
 // Pixmaps. Pixels read and written as ARGB (alpha in the top byte).
@@ -120,9 +140,13 @@ struct TPixmap {
 
 // PNG (libpng), JPEG (libjpeg), TGA/GIF/PSD/HDR/PNM/BMP (stb_image, 8 bits a channel).
 // Grey images load as PF_I8, grey+alpha and RGBA as PF_RGBA8888, RGB as PF_RGB888.
-// Null when the file is missing or does not decode.
+// Null when the file is missing, not a regular file, does not decode, or its data ends before the
+// last row (whatever the decoder would pad it with), when the header announces more than 32768
+// pixels a side or 2^28 pixels, or more than the file's size can hold, or memory runs out. Only
+// the header and then what it announces are read, never the rest of a file.
 std::unique_ptr<TPixmap> LoadPixmap(const std::string& path);
 std::unique_ptr<TPixmap> LoadPixmapFromMemory(const uint8_t* bytes, size_t size);
+// Saves create or replace the file whole, as WriteFile does; false on any failure.
 bool SavePixmapPNG(const TPixmap& pixmap, const std::string& path, int compression = 5); // level clamped 0..9
 bool SavePixmapJPeg(const TPixmap& pixmap, const std::string& path, int quality = 75);
 

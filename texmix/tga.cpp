@@ -2,7 +2,9 @@
 // height maps, plus the channel and range helpers that go with them.
 #include "texmix/tga.h"
 
+#include <algorithm>
 #include <cctype>
+#include <new>
 #include <vector>
 
 namespace {
@@ -10,6 +12,7 @@ namespace {
 constexpr int kHeaderBytes = 18;
 constexpr int kTypeTrueColour = 2;
 constexpr int kTypeGrey = 3;
+constexpr int kDescriptorRightToLeft = 0x10;
 constexpr int kDescriptorTopDown = 0x20;
 
 std::string LowerLastFour(const std::string& text) {
@@ -18,35 +21,52 @@ std::string LowerLastFour(const std::string& text) {
     return tail;
 }
 
-void WriteHeader(TStream& out, int width, int height, int bits) {
-    out.WriteByte(0);  // ID length: no image ID
-    out.WriteByte(0);  // no colour map
-    out.WriteByte(bits == 8 ? kTypeGrey : kTypeTrueColour);
-    out.WriteShort(0);  // colour-map first entry index
-    out.WriteShort(0);  // colour-map length
-    out.WriteByte(0);   // colour-map entry size
-    out.WriteShort(0);  // x origin
-    out.WriteShort(0);  // y origin
-    out.WriteShort(width);
-    out.WriteShort(height);
-    out.WriteByte(bits);
-    out.WriteByte(8);  // 8 attribute bits, bottom-up rows
+// The 18 header bytes, little-endian, every field not listed 0: no image ID, no colour map,
+// origin 0, 8 attribute bits and bottom-up rows.
+void PutHeader(uint8_t* header, int width, int height, int bits) {
+    header[2] = static_cast<uint8_t>(bits == 8 ? kTypeGrey : kTypeTrueColour);
+    header[12] = static_cast<uint8_t>(width);
+    header[13] = static_cast<uint8_t>(width >> 8);
+    header[14] = static_cast<uint8_t>(height);
+    header[15] = static_cast<uint8_t>(height >> 8);
+    header[16] = static_cast<uint8_t>(bits);
+    header[17] = 8;
 }
 
-// One row of the file: grey from red at depth 8, else blue, green, red (and alpha at 32).
-void PackRow(const TPixmap& pixmap, int y, int bytesPerPixel, std::vector<uint8_t>& row) {
-    uint8_t* p = row.data();
-    for (int x = 0; x < pixmap.width; ++x) {
-        const uint32_t argb = pixmap.ReadPixel(x, y);
-        if (bytesPerPixel == 1) {
-            *p++ = static_cast<uint8_t>(argb >> 16);
+// One row of the file from one row of pixels stored with inBytes a pixel (grey, RGB or RGBA,
+// red first): grey from red at depth 8, else blue, green, red, and alpha at 32 (255 where the
+// image keeps none), exactly what ReadPixel gives for each pixel.
+template <int inBytes>
+void PackRow(const uint8_t* in, int width, int outBytes, uint8_t* out) {
+    for (int x = 0; x < width; ++x, in += inBytes) {
+        const uint8_t red = in[0];
+        if (outBytes == 1) {
+            *out++ = red;
             continue;
         }
-        *p++ = static_cast<uint8_t>(argb);
-        *p++ = static_cast<uint8_t>(argb >> 8);
-        *p++ = static_cast<uint8_t>(argb >> 16);
-        if (bytesPerPixel == 4) *p++ = static_cast<uint8_t>(argb >> 24);
+        *out++ = inBytes == 1 ? red : in[2];
+        *out++ = inBytes == 1 ? red : in[1];
+        *out++ = red;
+        if (outBytes == 4) *out++ = inBytes == 4 ? in[3] : 255;
     }
+}
+
+// The whole file in memory, so that it goes out in one write.
+std::vector<uint8_t> TgaFile(const TPixmap& pixmap, int bits) {
+    const int outBytes = bits / 8;
+    const size_t rowBytes = static_cast<size_t>(pixmap.width) * outBytes;
+    std::vector<uint8_t> file(kHeaderBytes + rowBytes * pixmap.height);
+    PutHeader(file.data(), pixmap.width, pixmap.height, bits);
+    uint8_t* out = file.data() + kHeaderBytes;
+    for (int y = pixmap.height - 1; y >= 0; --y, out += rowBytes) {
+        const uint8_t* in = pixmap.pixels() + static_cast<size_t>(y) * pixmap.pitch;
+        switch (pixmap.format) {
+        case PF_I8: PackRow<1>(in, pixmap.width, outBytes, out); break;
+        case PF_RGB888: PackRow<3>(in, pixmap.width, outBytes, out); break;
+        case PF_RGBA8888: PackRow<4>(in, pixmap.width, outBytes, out); break;
+        }
+    }
+    return file;
 }
 
 std::unique_ptr<TPixmap> ReadGreyTGA(TStream& in) {
@@ -75,10 +95,13 @@ std::unique_ptr<TPixmap> ReadGreyTGA(TStream& in) {
 
     auto image = TPixmap::Create(width, height, PF_I8, 4);
     const bool topDown = (descriptor & kDescriptorTopDown) != 0;
+    const bool rightToLeft = (descriptor & kDescriptorRightToLeft) != 0;
     // Row by row, so each file row lands in one image row whatever the row alignment.
     for (int row = 0; row < height && width > 0; ++row) {
-        const int y = topDown ? row : height - 1 - row;
-        in.ReadBytes(image->pixels() + static_cast<size_t>(y) * image->pitch, width);
+        uint8_t* pixels = image->pixels() + static_cast<size_t>(topDown ? row : height - 1 - row) *
+                                                image->pitch;
+        in.ReadBytes(pixels, width);
+        if (rightToLeft) std::reverse(pixels, pixels + width);
     }
     return image->Convert(PF_RGB888);
 }
@@ -88,27 +111,25 @@ std::unique_ptr<TPixmap> ReadGreyTGA(TStream& in) {
 int SaveTGA(const TPixmap* pixmap, const std::string& url, int bits) {
     if (!pixmap) return 0;
     if (bits != 8 && bits != 24 && bits != 32) return 0;
+    if (BytesPerPixel(pixmap->format) == 0) return 0;
     const int width = pixmap->width;
     const int height = pixmap->height;
     // The header holds 16-bit sizes; a larger image would be written with a false size.
     if (width > 0xFFFF || height > 0xFFFF) return 0;
 
     const std::string path = LowerLastFour(url) == ".tga" ? url : url + ".tga";
-    auto out = WriteFile(path);
-    if (!out) return 0;
     try {
-        WriteHeader(*out, width, height, bits);
-        const int bytesPerPixel = bits / 8;
-        std::vector<uint8_t> row(static_cast<size_t>(width) * bytesPerPixel);
-        for (int y = height - 1; y >= 0 && !row.empty(); --y) {
-            PackRow(*pixmap, y, bytesPerPixel, row);
-            out->WriteBytes(row.data(), row.size());
-        }
+        const std::vector<uint8_t> file = TgaFile(*pixmap, bits);
+        auto out = WriteFile(path);
+        if (!out) return 0;
+        // On any failure the stream is dropped unclosed, which discards what was written.
+        out->WriteBytes(file.data(), file.size());
+        return out->Close() ? 1 : 0;
     } catch (const TStreamWriteException&) {
-        out->Close();
+        return 0;
+    } catch (const std::bad_alloc&) {
         return 0;
     }
-    return out->Close() ? 1 : 0;
 }
 
 std::unique_ptr<TPixmap> LoadTGAGrey(const std::string& url) {
@@ -118,6 +139,8 @@ std::unique_ptr<TPixmap> LoadTGAGrey(const std::string& url) {
     try {
         image = ReadGreyTGA(*in);
     } catch (const TStreamReadException&) {
+        image = nullptr;
+    } catch (const std::bad_alloc&) {
         image = nullptr;
     }
     in->Close();

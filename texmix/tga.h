@@ -10,12 +10,14 @@
 // Writes pixmap as an uncompressed TGA file of 8 (grey from red), 24 or 32 bits a pixel, rows
 // bottom-up. ".tga" is appended unless url already ends in it (any case). 1 when the whole file
 // was written and closed; 0 when there is no image, the depth or size does not fit a TGA file,
-// the file cannot be opened, or a write fails.
+// the file cannot be opened, a write fails or memory runs out. A file that fails is not closed,
+// so the stream discards it and an older file of that name stays as it was.
 int SaveTGA(const TPixmap* pixmap, const std::string& url, int bits);
 
-// Reads an uncompressed 8-bit greyscale TGA file (image type 3). The result is upright and in
-// format 4, red = green = blue = grey. Null when the file cannot be opened, is of another type or
-// depth, or ends before its pixel block does.
+// Reads an uncompressed 8-bit greyscale TGA file (image type 3), its rows in the order the
+// descriptor states (bottom-up or top-down, left-to-right or right-to-left). The result is
+// upright and in format 4, red = green = blue = grey. Null when the file cannot be opened, is
+// of another type or depth, ends before its pixel block does, or memory runs out.
 std::unique_ptr<TPixmap> LoadTGAGrey(const std::string& url);
 
 //------------------------------------------------------------------------------------------------

@@ -244,7 +244,7 @@ TImageFont* LoadImageFont(const std::string& path, int size, int style) {
     FT_Library library = Library();
     if (!library) return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face)) {
+    if (FT_New_Face(library, ResolveCase(path).c_str(), 0, &face)) {
         Print("LoadImageFont: " + path + ": " +
               (FileExists(path) ? "not a font FreeType can read" : "file not found"));
         return nullptr;

@@ -1,12 +1,15 @@
 // Buffered file streams over a POSIX descriptor, and the functions that open them. One buffer
 // serves either reading (a window of the file) or writing (pending bytes), never both at once,
-// so update-mode streams stay consistent when reads and writes alternate.
+// so update-mode streams stay consistent when reads and writes alternate. Reads open regular
+// files only; WriteFile's streams replace their target whole (replacement_file.h).
 #include "platform/platform.h"
+#include "platform/src/replacement_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +44,16 @@ public:
         size_ = (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) ? info.st_size : 0;
     }
 
-    ~TFileStream() override { Close(); }
+    explicit TFileStream(std::unique_ptr<TReplacementFile> replacement)
+        : TFileStream(replacement->Descriptor(), false, true) {
+        replacement_ = std::move(replacement);
+    }
+
+    // A replacement dropped without a successful Close() never reaches its target.
+    ~TFileStream() override {
+        if (replacement_) replacement_.reset();
+        else Close();
+    }
 
     size_t Read(void* buf, size_t count) override {
         if (!canRead_ || fd_ < 0 || !FlushWrites()) return 0;
@@ -101,7 +113,13 @@ public:
     bool Close() override {
         if (fd_ < 0) return !failed_;
         FlushWrites();
-        if (close(fd_) != 0) failed_ = true;
+        if (replacement_) {
+            // The replacement owns the descriptor: it renames only what was written whole.
+            if (failed_ || !replacement_->Commit()) failed_ = true;
+            replacement_.reset();
+        } else if (close(fd_) != 0) {
+            failed_ = true;
+        }
         fd_ = -1;
         return !failed_;
     }
@@ -143,62 +161,62 @@ private:
     size_t windowLength_ = 0;
     int64_t pendingStart_ = 0;    // file offset of the pending written bytes
     size_t pendingLength_ = 0;
+    std::unique_ptr<TReplacementFile> replacement_;  // owned; set for WriteFile's streams
 };
-
-bool IsDirectory(int fd) {
-    struct stat info;
-    return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 bool IsRegularFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::unique_ptr<TStream> OpenDescriptor(const std::string& path, int flags, bool canRead, bool canWrite) {
-    const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+// Opens an existing regular file (the name's letter case resolved). Non-blocking, so that a FIFO
+// put in a file's place is refused at once instead of waiting for a writer.
+std::unique_ptr<TStream> OpenRegular(const std::string& path, int flags, bool canRead, bool canWrite) {
+    const int fd = open(ResolveCase(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    if (IsDirectory(fd)) {
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         return nullptr;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return std::make_unique<TFileStream>(fd, canRead, canWrite);
 }
 }  // namespace
 
 std::unique_ptr<TStream> ReadFile(const std::string& path) {
-    return OpenDescriptor(path, O_RDONLY, true, false);
+    return OpenRegular(path, O_RDONLY, true, false);
 }
 
 std::unique_ptr<TStream> WriteFile(const std::string& path) {
-    return OpenDescriptor(path, O_WRONLY | O_CREAT | O_TRUNC, false, true);
+    auto replacement = TReplacementFile::Create(path);
+    if (!replacement) return nullptr;
+    return std::make_unique<TFileStream>(std::move(replacement));
 }
 
 std::unique_ptr<TStream> OpenFile(const std::string& path, bool read, bool write) {
-    if ((!read && !write) || !IsRegularFile(path)) return nullptr;
+    if (!read && !write) return nullptr;
     const int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
-    return OpenDescriptor(path, flags, read, write);
+    return OpenRegular(path, flags, read, write);
 }
 
 bool FileOpensFor(const std::string& path, bool read, bool write) {
-    if ((!read && !write) || !IsRegularFile(path)) return false;
+    const std::string resolved = ResolveCase(path);
+    if ((!read && !write) || !IsRegularFile(resolved)) return false;
     const int mode = (read ? R_OK : 0) | (write ? W_OK : 0);
-    return access(path.c_str(), mode) == 0;
+    return access(resolved.c_str(), mode) == 0;
 }
 
-bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
+bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out, int64_t maxBytes) {
     out.clear();
     auto stream = ReadFile(path);
-    if (!stream) return false;
-    // Read to the end rather than trusting the size, which special files do not report.
-    out.resize(static_cast<size_t>(std::max<int64_t>(stream->Size(), 0)));
-    size_t length = stream->Read(out.data(), out.size());
-    for (;;) {
-        out.resize(length + kBufferSize);
-        const size_t n = stream->Read(out.data() + length, kBufferSize);
-        length += n;
-        if (n == 0) break;
+    if (!stream || stream->Size() > maxBytes) return false;
+    try {
+        out.resize(static_cast<size_t>(stream->Size()));
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    out.resize(length);
+    // A file that shrinks meanwhile gives what it still holds; one that grows, no more than its size.
+    out.resize(stream->Read(out.data(), out.size()));
     return true;
 }

@@ -1,23 +1,15 @@
 // PNG decoding through libpng: 8 bits a channel, palettes expanded, grey kept as one channel,
 // transparency (alpha channel or tRNS) as RGBA. Sample values pass through untouched: no gamma.
+// libpng reads chunk by chunk from the stream and fails when the pixel data ends early.
 #include "platform/src/pixmap_codecs.h"
 
 #include <csetjmp>
-#include <cstring>
 #include <png.h>
 
 namespace {
-struct PngSource {
-    const uint8_t* bytes;
-    size_t size;
-    size_t pos;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
-    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (count > source->size - source->pos) png_error(png, "unexpected end of data");
-    std::memcpy(out, source->bytes + source->pos, count);
-    source->pos += count;
+void ReadFromStream(png_structp png, png_bytep out, png_size_t count) {
+    auto* in = static_cast<TStream*>(png_get_io_ptr(png));
+    if (in->Read(out, count) != count) png_error(png, "unexpected end of data");
 }
 
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -38,16 +30,18 @@ struct PngLayout {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     int channels = 0;
+    int64_t storedBits = 0;  // bits a pixel as stored in the file, before any transformation
 };
 
 // Reads the header and sets up the transformations. Only plain data lives in this frame, so
 // the longjmp of a libpng error skips no destructor.
-bool ReadHeader(PngReader& reader, PngSource& source, PngLayout& layout) {
+bool ReadHeader(PngReader& reader, TStream& in, PngLayout& layout) {
     png_structp png = reader.png;
     png_infop info = reader.info;
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_read_fn(png, &source, ReadFromMemory);
+    png_set_read_fn(png, &in, ReadFromStream);
     png_read_info(png, info);
+    layout.storedBits = int64_t(png_get_bit_depth(png, info)) * png_get_channels(png, info);
     const png_byte colorType = png_get_color_type(png, info);
     png_set_strip_16(png);
     png_set_packing(png);
@@ -73,6 +67,13 @@ bool ReadRows(PngReader& reader, png_bytepp rows) {
     return true;
 }
 
+// Deflate packs at most 1032 bytes into one, so a file that small cannot hold the pixel data its
+// header announces.
+bool SizeCanHold(const PngLayout& layout, int64_t fileBytes) {
+    const int64_t pixelBytes = int64_t(layout.width) * layout.height * layout.storedBits / 8;
+    return fileBytes * 1032 >= pixelBytes;
+}
+
 int FormatForChannels(int channels) {
     switch (channels) {
     case 1: return PF_I8;
@@ -83,14 +84,14 @@ int FormatForChannels(int channels) {
 }
 }  // namespace
 
-std::unique_ptr<TPixmap> DecodePng(const uint8_t* bytes, size_t size) {
+std::unique_ptr<TPixmap> DecodePng(TStream& in) {
     PngReader reader;
     if (!reader.info) return nullptr;
-    PngSource source{bytes, size, 0};
     PngLayout layout;
-    if (!ReadHeader(reader, source, layout)) return nullptr;
+    if (!ReadHeader(reader, in, layout)) return nullptr;
     const int format = FormatForChannels(layout.channels);
-    if (format == 0 || !SaneImageSize(layout.width, layout.height)) return nullptr;
+    if (format == 0 || !SaneImageSize(layout.width, layout.height) || !SizeCanHold(layout, in.Size()))
+        return nullptr;
     auto pixmap = TPixmap::Create(static_cast<int>(layout.width), static_cast<int>(layout.height), format);
     if (!pixmap) return nullptr;
     std::vector<png_bytep> rows(layout.height);

@@ -1,6 +1,8 @@
 // Decoding of TGA, BMP, GIF, PSD, HDR and PNM through stb_image at 8 bits a channel, the
-// channel count kept. stb pads a TGA whose pixel data ends early with zeros and ignores the
-// right-to-left origin bit, so TGA files get a length check first and a mirror afterwards.
+// channel count kept. stb pads an image whose data ends early with zeros and ignores the TGA
+// right-to-left origin bit. So a TGA is read as far as its header announces and checked for
+// length first, and mirrored afterwards; the other formats are read through callbacks that
+// notice when stb asks for bytes the file does not have.
 #include "platform/src/pixmap_codecs.h"
 
 #include <algorithm>
@@ -8,18 +10,32 @@
 #include <stb_image.h>
 
 namespace {
+constexpr size_t kTgaHeaderBytes = 18;
+
 bool StartsWith(const uint8_t* bytes, size_t size, const char* magic) {
     const size_t length = std::strlen(magic);
     return size >= length && std::memcmp(bytes, magic, length) == 0;
 }
 
-// stb takes anything without another format's signature as TGA.
-bool LooksLikeTga(const uint8_t* bytes, size_t size) {
+// stb takes anything without another format's signature as TGA, even a file shorter than the
+// TGA header (it would read zeros for the rest).
+bool HasOtherSignature(const uint8_t* bytes, size_t size) {
     static const char* const otherSignatures[] = {"BM", "GIF8", "8BPS", "#?RADIANCE", "#?RGBE",
                                                   "P5", "P6"};
     for (const char* magic : otherSignatures)
-        if (StartsWith(bytes, size, magic)) return false;
-    return size >= 18;
+        if (StartsWith(bytes, size, magic)) return true;
+    return false;
+}
+
+// The most bytes the TGA's header, colour map and pixel data can take (run-length packets at
+// worst add a header byte to each pixel); what follows, such as a footer, is never needed.
+int64_t TgaBytesNeeded(const uint8_t* header) {
+    const int64_t colorMapLength = header[5] | header[6] << 8;
+    const int64_t colorMapBytes = header[1] ? colorMapLength * ((header[7] + 7) / 8) : 0;
+    const int64_t pixels = int64_t(header[12] | header[13] << 8) * (header[14] | header[15] << 8);
+    const int64_t pixelBytes = (header[16] + 7) / 8;
+    const bool runLength = header[2] >= 8;
+    return int64_t(kTgaHeaderBytes) + header[0] + colorMapBytes + pixels * (pixelBytes + (runLength ? 1 : 0));
 }
 
 // True when the TGA's pixel data holds every pixel its header promises.
@@ -71,22 +87,81 @@ void MirrorRows(TPixmap& pixmap) {
 
 struct StbImage {
     stbi_uc* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
     ~StbImage() { stbi_image_free(pixels); }
 };
+
+bool Acceptable(int width, int height, int channels) {
+    return SaneImageSize(width, height) && FormatForChannels(channels) != 0;
+}
+
+bool DecodeTga(TStream& in, const uint8_t* header, StbImage& image) {
+    const int width = header[12] | header[13] << 8, height = header[14] | header[15] << 8;
+    if (!SaneImageSize(width, height)) return false;
+    const int64_t needed = std::min(TgaBytesNeeded(header), in.Size());
+    if (needed > INT32_MAX) return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(needed));
+    if (in.Read(bytes.data(), bytes.size()) != bytes.size() || !TgaDataComplete(bytes.data(), bytes.size()))
+        return false;
+    const int length = static_cast<int>(bytes.size());
+    if (!stbi_info_from_memory(bytes.data(), length, &image.width, &image.height, &image.channels) ||
+        !Acceptable(image.width, image.height, image.channels))
+        return false;
+    image.pixels = stbi_load_from_memory(bytes.data(), length, &image.width, &image.height, &image.channels, 0);
+    return image.pixels != nullptr;
+}
+
+// stb refills its own buffer this many bytes at a time; such a refill may come back short at the
+// end of a complete file. Any other read that comes back short, or a refill that finds nothing,
+// means stb wanted data beyond the end.
+constexpr int kStbRefillBytes = 128;
+
+struct StbSource {
+    TStream* in;
+    bool cutShort = false;
+};
+
+int ReadForStb(void* user, char* data, int size) {
+    auto* source = static_cast<StbSource*>(user);
+    const int length = static_cast<int>(source->in->Read(data, static_cast<size_t>(std::max(size, 0))));
+    if (length < size && (length == 0 || size != kStbRefillBytes)) source->cutShort = true;
+    return length;
+}
+
+void SkipForStb(void* user, int count) {
+    auto* source = static_cast<StbSource*>(user);
+    TStream& in = *source->in;
+    const int64_t target = in.Pos() + count;
+    if (target > in.Size()) source->cutShort = true;
+    in.Seek(std::clamp<int64_t>(target, 0, in.Size()));
+}
+
+int AtEndForStb(void* user) { return static_cast<StbSource*>(user)->in->Eof() ? 1 : 0; }
+
+bool DecodeOther(TStream& in, StbImage& image) {
+    const stbi_io_callbacks callbacks{ReadForStb, SkipForStb, AtEndForStb};
+    StbSource source{&in};
+    if (!stbi_info_from_callbacks(&callbacks, &source, &image.width, &image.height, &image.channels) ||
+        !Acceptable(image.width, image.height, image.channels) || !in.Seek(0))
+        return false;
+    source.cutShort = false;
+    image.pixels = stbi_load_from_callbacks(&callbacks, &source, &image.width, &image.height, &image.channels, 0);
+    return image.pixels != nullptr && !source.cutShort;
+}
 }  // namespace
 
-std::unique_ptr<TPixmap> DecodeWithStb(const uint8_t* bytes, size_t size) {
-    if (size > static_cast<size_t>(INT32_MAX)) return nullptr;
-    const bool tga = LooksLikeTga(bytes, size);
-    if (tga && !TgaDataComplete(bytes, size)) return nullptr;
-
-    int width = 0, height = 0, channels = 0;
-    const int length = static_cast<int>(size);
-    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) return nullptr;
-    if (!SaneImageSize(width, height) || FormatForChannels(channels) == 0) return nullptr;
+std::unique_ptr<TPixmap> DecodeWithStb(TStream& in) {
+    uint8_t header[kTgaHeaderBytes] = {};
+    const size_t headerLength = in.Read(header, sizeof header);
+    if (!in.Seek(0)) return nullptr;
+    const bool tga = !HasOtherSignature(header, headerLength);
+    if (tga && headerLength < kTgaHeaderBytes) return nullptr;
     StbImage image;
-    image.pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 0);
-    if (!image.pixels) return nullptr;
+    if (!(tga ? DecodeTga(in, header, image) : DecodeOther(in, image))) return nullptr;
+    const int width = image.width, height = image.height, channels = image.channels;
+    if (!Acceptable(width, height, channels)) return nullptr;
     const int format = FormatForChannels(channels);
     auto pixmap = TPixmap::Create(width, height, format);
     if (!pixmap) return nullptr;
@@ -105,6 +180,6 @@ std::unique_ptr<TPixmap> DecodeWithStb(const uint8_t* bytes, size_t size) {
             source += rowBytes;
         }
     }
-    if (tga && TgaRightToLeft(bytes)) MirrorRows(*pixmap);
+    if (tga && TgaRightToLeft(header)) MirrorRows(*pixmap);
     return pixmap;
 }

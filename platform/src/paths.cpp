@@ -1,9 +1,11 @@
-// Path text helpers (both separators accepted) and the process's folders.
+// Path text helpers (both separators accepted), the process's folders, and finding a file
+// whose name differs only in letter case.
 #include "platform/platform.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,35 @@ size_t ExtensionDot(const std::string& slashed) {
     if (dot == std::string::npos) return std::string::npos;
     if (slashed.find('/', dot) != std::string::npos) return std::string::npos;
     return dot;
+}
+
+bool EntryExists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool SameIgnoringAsciiCase(const char* a, const std::string& b) {
+    size_t i = 0;
+    for (; a[i] != '\0' && i < b.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]);
+        const unsigned char y = static_cast<unsigned char>(b[i]);
+        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+        if (lower(x) != lower(y)) return false;
+    }
+    return a[i] == '\0' && i == b.size();
+}
+
+// The one entry of `folder` whose name matches `name` ignoring ASCII case; "" for none or many.
+std::string SoleCaseVariant(const std::string& folder, const std::string& name) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return std::string();
+    std::string found;
+    int matches = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (SameIgnoringAsciiCase(entry->d_name, name) && ++matches == 1) found = entry->d_name;
+    }
+    closedir(dir);
+    return matches == 1 ? found : std::string();
 }
 }  // namespace
 
@@ -75,7 +106,43 @@ void ChangeToExecutableDir() {
     if (!dir.empty()) ChangeDir(dir);
 }
 
+std::string ResolveCase(const std::string& path) {
+    if (path.empty() || EntryExists(path)) return path;
+    const std::string slashed = ForwardSlashes(path);
+    std::string resolved;
+    size_t start = 0;
+    if (slashed[0] == '/') {
+        resolved = "/";
+        start = 1;
+    }
+    while (start <= slashed.size()) {
+        size_t end = slashed.find('/', start);
+        if (end == std::string::npos) end = slashed.size();
+        const std::string name = slashed.substr(start, end - start);
+        const bool last = end == slashed.size();
+        // Empty parts (doubled or trailing slashes), "." and ".." are kept as written.
+        if (!name.empty() && name != "." && name != ".." && !EntryExists(resolved + name)) {
+            std::string folder = resolved;
+            if (folder.size() > 1) folder.pop_back();  // no trailing '/', except the root
+            const std::string variant = SoleCaseVariant(folder, name);
+            if (variant.empty()) return path;
+            resolved += variant;
+        } else {
+            resolved += name;
+        }
+        if (!last) resolved += '/';
+        start = end + 1;
+    }
+    return resolved;
+}
+
 bool FileExists(const std::string& path) {
     struct stat info;
-    return !path.empty() && stat(path.c_str(), &info) == 0;
+    return !path.empty() && stat(ResolveCase(path).c_str(), &info) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

@@ -1,5 +1,5 @@
-// Decoders behind LoadPixmap, one per library. Each takes the whole file in memory and returns
-// null when the bytes do not decode to a complete image.
+// Decoders behind LoadPixmap, one per library. Each reads from the start of a stream only what
+// the image's header announces and returns null when it does not decode to a complete image.
 #pragma once
 
 #include "platform/platform.h"
@@ -13,6 +13,6 @@ inline bool SaneImageSize(int64_t width, int64_t height) {
            width * height <= kMaxImagePixels;
 }
 
-std::unique_ptr<TPixmap> DecodePng(const uint8_t* bytes, size_t size);
-std::unique_ptr<TPixmap> DecodeJpeg(const uint8_t* bytes, size_t size);
-std::unique_ptr<TPixmap> DecodeWithStb(const uint8_t* bytes, size_t size);
+std::unique_ptr<TPixmap> DecodePng(TStream& in);
+std::unique_ptr<TPixmap> DecodeJpeg(TStream& in);
+std::unique_ptr<TPixmap> DecodeWithStb(TStream& in);

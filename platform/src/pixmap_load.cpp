@@ -5,24 +5,32 @@
 #include <new>
 
 namespace {
-bool StartsWith(const uint8_t* bytes, size_t size, const char* magic, size_t length) {
-    return size >= length && std::memcmp(bytes, magic, length) == 0;
+std::unique_ptr<TPixmap> Decode(TStream& in) {
+    uint8_t magic[8] = {};
+    const size_t length = in.Read(magic, sizeof magic);
+    if (length == 0 || !in.Seek(0)) return nullptr;
+    if (length == 8 && std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8) == 0) return DecodePng(in);
+    if (length >= 3 && std::memcmp(magic, "\xff\xd8\xff", 3) == 0) return DecodeJpeg(in);
+    return DecodeWithStb(in);
 }
 }  // namespace
 
+// Memory running out while decoding is one more way for an image not to load.
 std::unique_ptr<TPixmap> LoadPixmapFromMemory(const uint8_t* bytes, size_t size) {
     if (!bytes || size == 0) return nullptr;
     try {
-        if (StartsWith(bytes, size, "\x89PNG\r\n\x1a\n", 8)) return DecodePng(bytes, size);
-        if (StartsWith(bytes, size, "\xff\xd8\xff", 3)) return DecodeJpeg(bytes, size);
-        return DecodeWithStb(bytes, size);
+        auto in = CreateBankStream(std::vector<uint8_t>(bytes, bytes + size));
+        return Decode(*in);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
 std::unique_ptr<TPixmap> LoadPixmap(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!LoadFileBytes(path, bytes)) return nullptr;
-    return LoadPixmapFromMemory(bytes.data(), bytes.size());
+    try {
+        auto in = ReadFile(path);
+        return in ? Decode(*in) : nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }

@@ -211,4 +211,48 @@ TEST(Streams, ReadOnlyFileRefusesWriting) {
     EXPECT_FALSE(OpenFile(path, true, true));
     EXPECT_FALSE(WriteFile(path));
 }
+// Devices, FIFOs and folders are refused at once: no endless read of /dev/zero, no wait for a
+// FIFO's writer (a hang here fails the test by its time-out).
+TEST(Streams, OnlyRegularFilesAreRead) {
+    TempDir dir;
+    const std::string fifo = dir.File("pipe.tga");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.File("zero.tga").c_str()), 0);
+    for (const std::string& path : {std::string("/dev/zero"), dir.File("zero.tga"), fifo, dir.Path()}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(FileExists(path));
+        EXPECT_FALSE(ReadFile(path));
+        EXPECT_FALSE(OpenFile(path, true, false));
+        EXPECT_FALSE(OpenFile(path, true, true));
+        EXPECT_FALSE(FileOpensFor(path, true, false));
+        std::vector<uint8_t> bytes{1};
+        EXPECT_FALSE(LoadFileBytes(path, bytes));
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_FALSE(LoadPixmap(path));
+    }
+}
+
+// The size is checked before anything is allocated or read; a sparse 5 GB file costs nothing.
+TEST(Streams, LoadFileBytesKeepsToItsBound) {
+    TempDir dir;
+    const std::string path = dir.File("thousand.bin");
+    {
+        auto out = WriteFile(path);
+        const std::vector<uint8_t> block(1000, 7);
+        out->WriteBytes(block.data(), block.size());
+        ASSERT_TRUE(out->Close());
+    }
+    std::vector<uint8_t> bytes{1};
+    EXPECT_FALSE(LoadFileBytes(path, bytes, 999));
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_TRUE(LoadFileBytes(path, bytes, 1000));
+    EXPECT_EQ(bytes, std::vector<uint8_t>(1000, 7));
+
+    const std::string huge = dir.File("huge.bin");
+    ASSERT_EQ(truncate(path.c_str(), 0), 0);
+    ASSERT_EQ(rename(path.c_str(), huge.c_str()), 0);
+    ASSERT_EQ(truncate(huge.c_str(), int64_t(5) << 30), 0);
+    EXPECT_FALSE(LoadFileBytes(huge, bytes));
+    EXPECT_TRUE(bytes.empty());
+}
 }  // namespace

@@ -2,11 +2,13 @@
 // generated map set and on maps written by other tools, and a cancel at either prompt.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "tests/texmix/texmix_test_files.h"
 
@@ -21,10 +23,13 @@ struct Result {
     std::string errors;
 };
 
-// Runs texmix from another folder than its own with the given text on standard input.
-Result RunTexmix(const TempDir& work, const std::string& answers) {
+// Runs texmix from another folder than its own with the given text on standard input, its
+// address space limited to memoryKb when that is not 0.
+Result RunTexmix(const TempDir& work, const std::string& answers, long memoryKb = 0) {
     { std::ofstream(work / "answers.txt") << answers; }
-    const std::string command = "cd / && VELMORA_DIALOG=terminal '" + std::string(TEXMIX_EXE) +
+    const std::string limit = memoryKb > 0 ? "ulimit -v " + std::to_string(memoryKb) + " && " : "";
+    const std::string command = "cd / && " + limit + "VELMORA_DIALOG=terminal '" +
+                                std::string(TEXMIX_EXE) +
                                 "' < '" + work / "answers.txt" + "' > '" + work / "stdout.txt" +
                                 "' 2> '" + work / "stderr.txt" + "'";
     const int status = std::system(command.c_str());
@@ -153,6 +158,101 @@ TEST_F(Texmix, ConvertsMapsWrittenByOtherTools) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// Things that are not maps, chosen or found in a map's place: each gives its ERROR lines and
+// the run ends normally, without waiting and without an exception.
+struct NotAMapCase {
+    const char* what;
+    std::function<std::string(const TempDir& maps)> prepare;  // gives the chosen file
+    std::string dimensions;
+    Outcome outcome;
+};
+
+Outcome AllFailing() {
+    Outcome o;
+    o.loaded.assign(7, false);
+    o.saved.assign(5, false);
+    return o;
+}
+
+Outcome NormalMapFailing() {
+    Outcome o;
+    o.loaded[1] = false;
+    o.saved[1] = false;
+    return o;
+}
+
+class TexmixNotAMap : public Texmix, public testing::WithParamInterface<NotAMapCase> {};
+
+TEST_P(TexmixNotAMap, GivesErrorLinesAndEndsNormally) {
+    const NotAMapCase& c = GetParam();
+    const std::string src = c.prepare(maps);
+    const Result r = RunTexmix(work, src + "\n" + outDir() + "/rock\n");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.errors, "");
+    const std::vector<std::string> expected =
+        Prompted(Transcript(src, outDir(), "tga", c.dimensions, c.outcome));
+    ASSERT_EQ(r.lines.size(), expected.size());
+    // The report's input names follow the chosen name; the loading and saving lines are checked.
+    const std::vector<std::string> tail(r.lines.end() - 17, r.lines.end());
+    EXPECT_EQ(tail, std::vector<std::string>(expected.end() - 17, expected.end()));
+    EXPECT_EQ(r.lines[4], "Dimensions.......: " + c.dimensions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TexmixNotAMap,
+    testing::Values(
+        NotAMapCase{"DevZero", [](const TempDir&) { return std::string("/dev/zero"); }, "0x0",
+                    AllFailing()},
+        NotAMapCase{"Folder", [](const TempDir& maps) { return maps.path(); }, "0x0",
+                    AllFailing()},
+        NotAMapCase{"FolderAsNormalMap",
+                    [](const TempDir& maps) {
+                        WriteMapSet(maps.path(), "Rock", "tga", 4, 4);
+                        std::filesystem::remove(maps / "Rock_Normal.tga");
+                        std::filesystem::create_directory(maps / "Rock_Normal.tga");
+                        return maps / "Rock_BaseColor.tga";
+                    },
+                    "4x4", NormalMapFailing()},
+        NotAMapCase{"FifoAsNormalMap",
+                    [](const TempDir& maps) {
+                        WriteMapSet(maps.path(), "Rock", "tga", 4, 4);
+                        std::filesystem::remove(maps / "Rock_Normal.tga");
+                        if (mkfifo((maps / "Rock_Normal.tga").c_str(), 0600) != 0)
+                            throw std::runtime_error("cannot make a FIFO");
+                        return maps / "Rock_BaseColor.tga";
+                    },
+                    "4x4", NormalMapFailing()}),
+    [](const testing::TestParamInfo<NotAMapCase>& info) { return info.param.what; });
+
+// Memory that runs out while maps load, convert, pack or save fails that map or file with its
+// ERROR line; the run still ends with code 0 and prints no exception. The limits start just
+// above what texmix needs to start at all, so that each step meets the limit in some run.
+TEST_F(Texmix, MemoryRunningOutGivesErrorLines) {
+    long startKb = 0;
+    for (long kb = 16 * 1024; kb <= 256 * 1024 && startKb == 0; kb += 4 * 1024)
+        if (RunTexmix(work, "\n", kb).exitCode == 0) startKb = kb;
+    if (startKb == 0) GTEST_SKIP() << "texmix does not start under a memory limit here";
+
+    WriteMapSet(maps.path(), "Rock", "tga", 1024, 1024);  // 3 MB a colour map
+    const std::string src = maps / "Rock_BaseColor.tga";
+    bool someFailed = false;
+    for (long extraMb : {4, 8, 16, 24, 32, 48, 64, 96}) {
+        SCOPED_TRACE(testing::Message() << startKb / 1024 + extraMb << " MB");
+        const Result r =
+            RunTexmix(work, src + "\n" + outDir() + "/rock\n", startKb + extraMb * 1024);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.errors, "");
+        ASSERT_EQ(r.lines.size(), 44u);
+        for (size_t i : {27, 28, 29, 30, 31, 32, 33, 39, 40, 41, 42, 43}) {
+            const std::string& line = r.lines[i];
+            const bool error = line.size() > 5 && line.substr(line.size() - 5) == "ERROR";
+            EXPECT_TRUE(error || line.substr(line.size() - 2) == "OK") << line;
+            someFailed = someFailed || error;
+        }
+    }
+    EXPECT_TRUE(someFailed) << "no limit was tight enough to fail anything";
 }
 
 }  // namespace

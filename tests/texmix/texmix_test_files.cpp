@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include "tests/platform/small_file_system.h"
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "texmix-test-XXXXXX").string();
@@ -38,12 +44,79 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
+void FillFileSystem(const std::string& path, size_t leaveFree) {
+    struct statvfs disk;
+    if (statvfs(std::filesystem::path(path).parent_path().c_str(), &disk) != 0)
+        throw std::runtime_error("cannot measure the file system of " + path);
+    const size_t free = static_cast<size_t>(disk.f_bavail) * disk.f_frsize;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot create " + path);
+    const std::vector<char> zeros(4096, 0);
+    if (leaveFree > 0) {
+        size_t left = free > leaveFree ? free - leaveFree : 0;
+        while (left > 0) {
+            const ssize_t n = write(fd, zeros.data(), std::min(left, zeros.size()));
+            if (n <= 0) break;
+            left -= static_cast<size_t>(n);
+        }
+    } else {
+        while (write(fd, zeros.data(), zeros.size()) > 0) {
+        }
+        // The last partial block, byte by byte until not one more fits.
+        while (write(fd, zeros.data(), 1) == 1) {
+        }
+    }
+    close(fd);
+}
+
+bool RunOnSmallDisk(const TempDir& work, size_t bytes,
+                    const std::function<void(const std::string& disk)>& body) {
+    const std::string disk = work / "disk";
+    const std::string after = work / "disk-after";
+    std::filesystem::create_directory(disk);
+    std::filesystem::create_directory(after);
+    const small_fs::Result result =
+        small_fs::RunOnSmallFileSystem(disk, bytes, [&](const std::string& mounted) {
+            try {
+                body(mounted);
+                std::filesystem::copy(mounted, after, std::filesystem::copy_options::recursive);
+                return std::string();
+            } catch (const std::exception& e) {
+                return std::string(e.what());
+            }
+        });
+    if (result.skipped) return false;
+    EXPECT_EQ(result.failure, "") << "on the small disk";
+    return true;
+}
+
 std::unique_ptr<TPixmap> MakePixmap(int width, int height, int format,
                                     const std::function<uint32_t(int, int)>& pixelAt) {
     auto image = TPixmap::Create(width, height, format, 4);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) image->WritePixel(x, y, pixelAt(x, y));
     return image;
+}
+
+std::vector<uint8_t> GreyHeader(int width, int height, int descriptor) {
+    return {0,
+            0,
+            3,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            static_cast<uint8_t>(width),
+            static_cast<uint8_t>(width >> 8),
+            static_cast<uint8_t>(height),
+            static_cast<uint8_t>(height >> 8),
+            8,
+            static_cast<uint8_t>(descriptor)};
 }
 
 uint32_t Grey(int value) {

@@ -29,12 +29,18 @@ private:
 };
 
 std::vector<uint8_t> FileBytes(const std::string& path);
+// Writes zeros to path until the file system has only leaveFree bytes left (0: is full).
+void FillFileSystem(const std::string& path, size_t leaveFree = 0);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // An image of the given size and format whose every pixel is pixelAt(x, y).
 std::unique_ptr<TPixmap> MakePixmap(int width, int height, int format,
                                     const std::function<uint32_t(int, int)>& pixelAt);
 uint32_t Grey(int value);  // ARGB of an opaque grey
+
+// The 18 header bytes of an uncompressed 8-bit greyscale TGA file (image type 3) of the given
+// size; the other fields can be changed by the caller.
+std::vector<uint8_t> GreyHeader(int width, int height, int descriptor = 0);
 
 // The lines that call printed on standard output, without their line ends.
 std::vector<std::string> PrintedLines(const std::function<void()>& call);
@@ -74,6 +80,13 @@ std::vector<std::string> Transcript(const std::string& src, const std::string& o
 
 // The 24-bit pixel at (x, y) of a TGA file as SaveTGA writes it (bottom row first), as RGB.
 uint32_t TgaRgb(const std::vector<uint8_t>& file, int x, int y);
+
+// Runs body in a child process, on a small file system of its own: a tmpfs of `bytes` bytes
+// mounted at work/"disk" for that child only. body gets the mount point; when it returns, the
+// tmpfs's files are copied to work/"disk-after", where body may also leave what it wants to
+// report. False when no such file system can be made here.
+bool RunOnSmallDisk(const TempDir& work, size_t bytes,
+                    const std::function<void(const std::string& disk)>& body);
 
 // Where the images made by other tools live; "" when the folder is not there.
 std::string RealWorldImages();

@@ -9,28 +9,6 @@
 
 namespace {
 
-// A type-3 header of the given size; the other fields can be changed by the caller.
-std::vector<uint8_t> GreyHeader(int width, int height, int descriptor = 0) {
-    return {0,
-            0,
-            3,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            static_cast<uint8_t>(width),
-            static_cast<uint8_t>(width >> 8),
-            static_cast<uint8_t>(height),
-            static_cast<uint8_t>(height >> 8),
-            8,
-            static_cast<uint8_t>(descriptor)};
-}
-
 std::vector<uint8_t> Joined(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -108,12 +86,31 @@ TEST(LoadTGAGrey, SkipsImageIdAndColourMap) {
     EXPECT_EQ(GreyRows(*b), (std::vector<std::vector<int>>{{7, 8}}));
 }
 
-TEST(LoadTGAGrey, TopDownFileStaysUpright) {
+// The same 3 x 2 picture stored in each of the four orders the descriptor's bits 4 (right to
+// left) and 5 (top down) can state: every one must read back upright and unmirrored.
+struct OrientationCase {
+    const char* what;
+    int descriptor;
+    std::vector<uint8_t> pixels;  // as stored in the file
+};
+
+class LoadTGAGreyOrientation : public testing::TestWithParam<OrientationCase> {};
+
+TEST_P(LoadTGAGreyOrientation, ReadsUpright) {
     TempDir dir;
-    const auto image = LoadBytes(dir, Joined(GreyHeader(2, 2, 0x20), {1, 2, 3, 4}));
+    const OrientationCase& c = GetParam();
+    const auto image = LoadBytes(dir, Joined(GreyHeader(3, 2, c.descriptor), c.pixels));
     ASSERT_TRUE(image);
-    EXPECT_EQ(GreyRows(*image), (std::vector<std::vector<int>>{{1, 2}, {3, 4}}));
+    EXPECT_EQ(GreyRows(*image), (std::vector<std::vector<int>>{{1, 2, 3}, {4, 5, 6}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptors, LoadTGAGreyOrientation,
+    testing::Values(OrientationCase{"BottomUp", 0x00, {4, 5, 6, 1, 2, 3}},
+                    OrientationCase{"TopDown", 0x20, {1, 2, 3, 4, 5, 6}},
+                    OrientationCase{"BottomUpRightToLeft", 0x10, {6, 5, 4, 3, 2, 1}},
+                    OrientationCase{"TopDownRightToLeft", 0x30, {3, 2, 1, 6, 5, 4}}),
+    [](const testing::TestParamInfo<OrientationCase>& info) { return info.param.what; });
 
 struct RefusedCase {
     const char* what;
@@ -136,6 +133,7 @@ TEST_P(LoadTGAGreyRefuses, GivesNoImageAndClosesTheFile) {
 }
 
 const std::vector<uint8_t> kTwoByTwo = Joined(GreyHeader(2, 2), {1, 2, 3, 4});
+const std::vector<uint8_t> kHugeHeader = GreyHeader(16384, 16384);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadTGAGreyRefuses,
@@ -145,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"PixelsCutShort", {kTwoByTwo.begin(), kTwoByTwo.end() - 1}},
                     RefusedCase{"IdLongerThanFile", WithByte(kTwoByTwo, 0, 200)},
                     RefusedCase{"HeaderCutShort", {kTwoByTwo.begin(), kTwoByTwo.begin() + 10}},
+                    // One byte short of its header, which claims 16384 x 16384.
+                    RefusedCase{"HeaderOneByteShort",
+                                {kHugeHeader.begin(), kHugeHeader.end() - 1}},
                     RefusedCase{"Empty", {}},
                     // A header that asks for 4 GB over four bytes of pixels.
                     RefusedCase{"HugeSizeLittleData",

@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "tests/texmix/texmix_test_files.h"
 #include "texmix/tga.h"
 
@@ -139,6 +142,31 @@ TEST(SaveTGA, FullDiskIsAFailure) {
     const auto large = TPixmap::Create(1024, 512, PF_RGB888, 4);
     EXPECT_EQ(SaveTGA(small.get(), dir / "full.tga", 24), 0);
     EXPECT_EQ(SaveTGA(large.get(), dir / "full", 24), 0);
+}
+
+// A disk that is full when a set is saved again: the save fails, and the file it was to replace
+// keeps its old bytes, with nothing cut short and nothing left beside it. A small file fails
+// only when it is flushed on closing, a large one while it is written.
+TEST(SaveTGA, FullDiskKeepsTheOldFile) {
+    TempDir work;
+    const auto old = Corners();
+    const auto small = TPixmap::Create(1, 1, PF_RGB888, 4);
+    const auto large = TPixmap::Create(300, 100, PF_RGB888, 4);
+    const bool ran = RunOnSmallDisk(work, 256 * 1024, [&](const std::string& disk) {
+        if (SaveTGA(old.get(), disk + "/rock.tga", 24) != 1) throw std::runtime_error("no room");
+        FillFileSystem(disk + "/filler");
+        std::ofstream(work / "results.txt") << SaveTGA(small.get(), disk + "/rock.tga", 24)
+                                              << SaveTGA(large.get(), disk + "/rock", 24);
+    });
+    if (!ran) GTEST_SKIP() << "no private user and mount namespace here";
+    EXPECT_EQ(FileBytes(work / "results.txt"), (std::vector<uint8_t>{'0', '0'}));
+    const std::string after = work / "disk-after";
+    EXPECT_EQ(FileBytes(after + "/rock.tga").size(), 30u);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(after))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"filler", "rock.tga"}));
 }
 
 }  // namespace
