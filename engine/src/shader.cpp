@@ -183,13 +183,11 @@ unsigned ShaderProgram(TShader* shader) {
 }
 
 
-ProgramVariant* SelectProgram(TShader* shader, bool specialise, bool depthOnly) {
+ProgramVariant* SelectProgram(TShader* shader, bool specialise) {
     if (!ShaderProgram(shader)) return nullptr;
     ProgramRecord& record = *shader->program;
-    if (specialise || depthOnly) {
-        if (ProgramVariant* v = SpecialisedVariant(record, IntKey(shader), depthOnly)) return v;
-        if (depthOnly) return nullptr;
-    }
+    if (specialise)
+        if (ProgramVariant* v = SpecialisedVariant(record, IntKey(shader))) return v;
     return &record.generic;
 }
 

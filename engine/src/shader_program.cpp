@@ -201,9 +201,6 @@ void Release(ProgramVariant& v) {
     v.lastApplied = nullptr;
 }
 
-// Writes nothing but depth; the colour writes are masked off while it is used.
-const char* const kDepthOnlyFragment = "#version 120\nvoid main() { gl_FragColor = vec4(0.0); }\n";
-
 }  // namespace
 
 ProgramRecord* FindOrReadProgram(const std::string& vertFile, const std::string& fragFile) {
@@ -221,8 +218,6 @@ ProgramRecord* FindOrReadProgram(const std::string& vertFile, const std::string&
     if (record->sourcesRead) {
         CollectIntNames(record->vertSource, record->intNames);
         CollectIntNames(record->fragSource, record->intNames);
-        record->fragmentKeepsCoverage = record->fragSource.find("discard") == std::string::npos &&
-                                        record->fragSource.find("gl_FragDepth") == std::string::npos;
     }
     ProgramRecord* r = record.get();
     Cache()[key] = std::move(record);
@@ -236,26 +231,22 @@ unsigned BuildProgram(ProgramRecord& r) {
     return v.id;
 }
 
-ProgramVariant* SpecialisedVariant(ProgramRecord& r, const std::vector<int>& ints,
-                                   bool depthOnly) {
+ProgramVariant* SpecialisedVariant(ProgramRecord& r, const std::vector<int>& ints) {
     if (!BuildProgram(r) || ints.size() != r.intNames.size()) return nullptr;
     ProgramVariant* found = nullptr;
     for (auto& v : r.variants)
-        if (v->depthOnly == depthOnly && v->ints == ints) found = v.get();
+        if (v->ints == ints) found = v.get();
     if (!found) {
         static uint64_t serials = 0;
         r.variants.push_back(std::make_unique<ProgramVariant>());
         found = r.variants.back().get();
         found->ints = ints;
-        found->depthOnly = depthOnly;
         found->serial = ++serials;
     }
     if (!found->buildTried) {
         // The generic program built, so a variant that fails is quietly replaced by it.
         Build(*found, r.vertFile, Specialise(r.vertSource, r.intNames, ints), r.fragFile,
-              depthOnly ? std::string(kDepthOnlyFragment)
-                        : Specialise(r.fragSource, r.intNames, ints),
-              false);
+              Specialise(r.fragSource, r.intNames, ints), false);
     }
     return found->id ? found : nullptr;
 }
