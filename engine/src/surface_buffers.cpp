@@ -58,7 +58,7 @@ bool SameArrays(const SurfaceArrays& a, const SurfaceArrays& b) {
 
 // Surfaces of at least this many runs are culled run by run (merged level meshes span the whole
 // level, so most of their triangles lie outside any one view).
-constexpr size_t kChunkTriangles = 256;
+constexpr size_t kChunkTriangles = 128;
 constexpr size_t kMinChunks = 4;
 
 void MakeChunks(TSurface& s) {
