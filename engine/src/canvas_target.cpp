@@ -95,9 +95,12 @@ void PresentCanvas(GLFWwindow* window, int x, int y) {
     State().Scissor(false);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     int vw = std::min(g.w, cw - x), vh = std::min(g.h, ch - y);
+    // Only a client area that the canvas leaves partly uncovered needs its black background.
+    if (x > 0 || y > 0 || vw < cw || vh < ch) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (vw > 0 && vh > 0) {
         glBlitFramebuffer(0, g.h - vh, vw, g.h, x, ch - y - vh, x + vw, ch - y, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
