@@ -12,6 +12,10 @@
 //   - when the last item is an on-top one, it is drawn first where its pixels come out opaque
 //     (alpha test), marking them in the stencil buffer; everything is then drawn only elsewhere,
 //     and nothing more when it covered the whole viewport (an occlusion query tells);
+//   - opaque surfaces write their depth first with colour writes off (a depth-only program of
+//     the same vertex stage, so positions match bit for bit), then are shaded with the depth
+//     test EQUAL in the same order: with LEQUAL the last drawn of the nearest fragments wins,
+//     and so it does here, but hidden fragments are never shaded;
 //   - big surfaces skip their runs of triangles that lie wholly outside the view.
 #include <algorithm>
 #include <chrono>
@@ -62,8 +66,8 @@ struct DrawItem {
 
 struct IndexRange { uint32_t first, count; };
 
-// How an item is drawn: shaded, or shaded only where it comes out opaque.
-enum class PassKind { Shaded, Coverage };
+// How an item is drawn in a pass: shaded, depth only, or shaded where it comes out opaque.
+enum class PassKind { Shaded, DepthOnly, Coverage };
 
 // The last on-top item whose pixels came out opaque nowhere: a fading item stays so for many
 // frames, and trying it again every frame would shade it twice for nothing.
@@ -196,7 +200,7 @@ void Prepare(TEntity* cam, const Mat4& view, const Mat4& camWorld) {
             item.surf = &surf;
             item.shader = surf.shader ? surf.shader : e->shader;
             item.variant =
-                SelectProgram(item.shader, Shortcuts().specialisePrograms);
+                SelectProgram(item.shader, Shortcuts().specialisePrograms, false);
             if (!item.variant) item.shader = nullptr;
             item.programKey = item.shader ? item.shader->program->serial : 0;
             item.variantKey = item.variant ? item.variant->serial : 0;
@@ -256,12 +260,17 @@ void DrawItemAs(DrawItem& item, PassKind kind, float& shininess) {
     GLState& st = State();
     const SurfaceLook& look = item.look;
     st.CullBack((look.fx & 16) == 0);
-    st.Blend(BlendFor(look));
+    st.Blend(kind == PassKind::DepthOnly ? BlendFunc::Off : BlendFor(look));
     SurfaceArrays arrays;
     if (item.shader) {
+        ProgramVariant* variant = item.variant;
+        if (kind == PassKind::DepthOnly && !item.shader->program->fragmentKeepsCoverage) {
+            // A fragment stage that may discard must run in the depth pass too.
+            if (ProgramVariant* depth = SelectProgram(item.shader, true, true)) variant = depth;
+        }
         // The alpha test belongs to the built-in shading's masked textures only.
         st.AlphaTest(false);
-        ApplyShader(item.shader, *item.variant, R().pass);
+        ApplyShader(item.shader, *variant, R().pass);
         arrays.units = 2;   // gl_MultiTexCoord0 and 1
         arrays.texCoordSets[0] = 0;
         arrays.texCoordSets[1] = 1;
@@ -295,14 +304,31 @@ void DrawItemAs(DrawItem& item, PassKind kind, float& shininess) {
     }
 }
 
-// Every item in the sorted order, each with its group's depth state.
-void DrawItems(float& shininess) {
+// Items [first, last) of one group, drawn the plain way.
+void DrawGroup(size_t first, size_t last, float& shininess) {
     GLState& st = State();
-    for (DrawItem& item : R().items) {
-        st.DepthTest(item.group == kOpaque || item.group == kTransparent);
-        st.DepthWrite(item.group == kOpaque);
-        DrawItemAs(item, PassKind::Shaded, shininess);
+    auto& items = R().items;
+    for (size_t i = first; i < last; ++i) {
+        const int group = items[i].group;
+        st.DepthTest(group == kOpaque || group == kTransparent);
+        st.DepthWrite(group == kOpaque);
+        DrawItemAs(items[i], PassKind::Shaded, shininess);
     }
+}
+
+// The opaque group: depth first, then each pixel shaded by the fragment that wins it.
+void DrawOpaqueWithPrepass(size_t first, size_t last, float& shininess) {
+    GLState& st = State();
+    auto& items = R().items;
+    st.DepthTest(true);
+    st.DepthWrite(true);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (size_t i = first; i < last; ++i) DrawItemAs(items[i], PassKind::DepthOnly, shininess);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    st.DepthWrite(false);
+    glDepthFunc(GL_EQUAL);
+    for (size_t i = first; i < last; ++i) DrawItemAs(items[i], PassKind::Shaded, shininess);
+    glDepthFunc(GL_LEQUAL);
 }
 
 bool HasStencil() {
@@ -367,7 +393,17 @@ void Submit(int viewportPixels, bool stencilBits) {
             return;
         }
     }
-    DrawItems(shininess);
+    const size_t end = items.size();
+    size_t opaqueFirst = 0, opaqueLast = 0;
+    while (opaqueFirst < end && items[opaqueFirst].group < kOpaque) ++opaqueFirst;
+    opaqueLast = opaqueFirst;
+    while (opaqueLast < end && items[opaqueLast].group == kOpaque) ++opaqueLast;
+    DrawGroup(0, opaqueFirst, shininess);
+    if (shortcuts.depthPrepass && !R().wireframe)
+        DrawOpaqueWithPrepass(opaqueFirst, opaqueLast, shininess);
+    else
+        DrawGroup(opaqueFirst, opaqueLast, shininess);
+    DrawGroup(opaqueLast, end, shininess);
     glDisable(GL_STENCIL_TEST);
     ENG_CHECK_GL("render");
 }

@@ -8,6 +8,8 @@ namespace eng {
 struct RenderShortcuts {
     // Integer uniforms compiled into the programs, so switched-off features cost nothing.
     bool specialisePrograms = true;
+    // Opaque surfaces write depth first and are shaded only where they are the nearest.
+    bool depthPrepass = true;
     // Big surfaces are drawn by runs of triangles, skipping the runs outside the view.
     bool cullChunks = true;
     // Nothing is drawn beneath the opaque pixels of the last on-top item (negative order).

@@ -183,11 +183,13 @@ unsigned ShaderProgram(TShader* shader) {
 }
 
 
-ProgramVariant* SelectProgram(TShader* shader, bool specialise) {
+ProgramVariant* SelectProgram(TShader* shader, bool specialise, bool depthOnly) {
     if (!ShaderProgram(shader)) return nullptr;
     ProgramRecord& record = *shader->program;
-    if (specialise)
-        if (ProgramVariant* v = SpecialisedVariant(record, IntKey(shader))) return v;
+    if (specialise || depthOnly) {
+        if (ProgramVariant* v = SpecialisedVariant(record, IntKey(shader), depthOnly)) return v;
+        if (depthOnly) return nullptr;
+    }
     return &record.generic;
 }
 

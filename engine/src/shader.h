@@ -55,9 +55,10 @@ struct TShader {
 namespace eng {
 
 unsigned ShaderProgram(TShader* shader);          // built on demand; 0 = built-in shading
-// The program variant to draw with: the shader's switches compiled in when `specialise`, else
-// the generic program. Null when the pair failed to build: the built-in shading draws instead.
-ProgramVariant* SelectProgram(TShader* shader, bool specialise);
+// The program variant to draw with: the shader's integer uniforms compiled in when
+// `specialise` (or always when `depthOnly`), else the generic program. Null when the pair
+// failed to build: the built-in shading draws instead.
+ProgramVariant* SelectProgram(TShader* shader, bool specialise, bool depthOnly);
 // Makes the variant current and feeds the shader's uniforms and samplers. `pass` numbers the
 // render pass: a shader applied again in the same pass with nobody else in between only
 // rebinds its textures.

@@ -201,6 +201,9 @@ void Release(ProgramVariant& v) {
     v.lastApplied = nullptr;
 }
 
+// Writes nothing but depth; the colour writes are masked off while it is used.
+const char* const kDepthOnlyFragment = "#version 120\nvoid main() { gl_FragColor = vec4(0.0); }\n";
+
 }  // namespace
 
 ProgramRecord* FindOrReadProgram(const std::string& vertFile, const std::string& fragFile) {
@@ -218,6 +221,8 @@ ProgramRecord* FindOrReadProgram(const std::string& vertFile, const std::string&
     if (record->sourcesRead) {
         CollectIntNames(record->vertSource, record->intNames);
         CollectIntNames(record->fragSource, record->intNames);
+        record->fragmentKeepsCoverage = record->fragSource.find("discard") == std::string::npos &&
+                                        record->fragSource.find("gl_FragDepth") == std::string::npos;
     }
     ProgramRecord* r = record.get();
     Cache()[key] = std::move(record);
@@ -231,22 +236,26 @@ unsigned BuildProgram(ProgramRecord& r) {
     return v.id;
 }
 
-ProgramVariant* SpecialisedVariant(ProgramRecord& r, const std::vector<int>& ints) {
+ProgramVariant* SpecialisedVariant(ProgramRecord& r, const std::vector<int>& ints,
+                                   bool depthOnly) {
     if (!BuildProgram(r) || ints.size() != r.intNames.size()) return nullptr;
     ProgramVariant* found = nullptr;
     for (auto& v : r.variants)
-        if (v->ints == ints) found = v.get();
+        if (v->depthOnly == depthOnly && v->ints == ints) found = v.get();
     if (!found) {
         static uint64_t serials = 0;
         r.variants.push_back(std::make_unique<ProgramVariant>());
         found = r.variants.back().get();
         found->ints = ints;
+        found->depthOnly = depthOnly;
         found->serial = ++serials;
     }
     if (!found->buildTried) {
         // The generic program built, so a variant that fails is quietly replaced by it.
         Build(*found, r.vertFile, Specialise(r.vertSource, r.intNames, ints), r.fragFile,
-              Specialise(r.fragSource, r.intNames, ints), false);
+              depthOnly ? std::string(kDepthOnlyFragment)
+                        : Specialise(r.fragSource, r.intNames, ints),
+              false);
     }
     return found->id ? found : nullptr;
 }

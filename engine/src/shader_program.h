@@ -5,8 +5,9 @@
 // Besides the program the files describe (the generic one), a record builds specialised
 // variants on demand: every switch (a line `uniform int NAME;  // switch ...`) fixed at a
 // value, so that the features a shader leaves off are compiled out instead of being paid for
-// by every pixel (the software rasteriser runs both sides of a branch). The generic program
-// stays the fallback whenever a variant fails.
+// by every pixel (the software rasteriser runs both sides of a branch), and a depth-only
+// variant of each for the depth pre-pass. The generic program stays the fallback whenever a
+// variant fails.
 #pragma once
 
 #include <cstdint>
@@ -27,13 +28,19 @@ struct ProgramVariant {
     std::vector<Uniform> uniforms;      // active uniforms, array elements listed one by one
     const TShader* lastApplied = nullptr;  // whose values the program holds now
     uint64_t lastPass = 0;                 // in which render pass
-    std::vector<int> ints;              // specialised variants: the values of the record's intNames
+    // Specialised variants only: the values of the record's intNames, and whether the fragment
+    // stage is replaced by one that writes nothing but depth.
+    std::vector<int> ints;
+    bool depthOnly = false;
 };
 
 struct ProgramRecord {
     std::string vertFile, fragFile;
     std::string vertSource, fragSource;
     bool sourcesRead = false;           // both files were read
+    // The fragment stage neither discards nor writes depth, so a depth-only stage that writes
+    // every fragment gives the same depth buffer.
+    bool fragmentKeepsCoverage = false;
     uint64_t serial = 0;                // creation order
     std::vector<std::string> intNames;  // names of the switches, both stages
     ProgramVariant generic;             // the program as the files say
@@ -45,7 +52,8 @@ ProgramRecord* FindOrReadProgram(const std::string& vertFile, const std::string&
 unsigned BuildProgram(ProgramRecord& record);     // the generic program's GL id; built once
 // The variant with the integer uniforms fixed at `ints` (one value per intNames entry), built
 // at the first request; null when it cannot be built (the generic program then serves).
-ProgramVariant* SpecialisedVariant(ProgramRecord& record, const std::vector<int>& ints);
+ProgramVariant* SpecialisedVariant(ProgramRecord& record, const std::vector<int>& ints,
+                                   bool depthOnly);
 // The GL type of the active uniform at `location` (0 when there is none).
 unsigned UniformType(const ProgramVariant& variant, int location);
 void ReleaseShaderPrograms();                     // the context is going

@@ -64,7 +64,7 @@ protected:
 
     // The frame with every shortcut off, then with every shortcut on: both must be the same.
     void ExpectSameBothWays(const std::string& what) {
-        eng::Shortcuts() = {false, false, false};
+        eng::Shortcuts() = {false, false, false, false};
         auto plain = Frame();
         eng::Shortcuts() = eng::RenderShortcuts{};
         auto fast = Frame();
@@ -222,7 +222,8 @@ TEST_F(ShortcutsTest, TiesFollowCreationOrderNotAddresses) {
             ShadeEntity(quad, s);
         }
         for (bool fast : {false, true}) {
-            eng::Shortcuts() = fast ? eng::RenderShortcuts{} : eng::RenderShortcuts{false, false, false};
+            eng::Shortcuts() = fast ? eng::RenderShortcuts{} : eng::RenderShortcuts{false, false,
+                                                                                     false, false};
             const Rgb c = PixelAt(*Frame(), kCanvasW / 2, kCanvasH / 2);
             EXPECT_GT(c.b, c.r) << "reversed heap " << reverseHeap << ", shortcuts " << fast;
         }
