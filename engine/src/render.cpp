@@ -264,8 +264,9 @@ void DrawItemAs(DrawItem& item, PassKind kind, float& shininess) {
     SurfaceArrays arrays;
     if (item.shader) {
         ProgramVariant* variant = item.variant;
-        if (kind == PassKind::DepthOnly && !item.shader->program->fragmentKeepsCoverage) {
-            // A fragment stage that may discard must run in the depth pass too.
+        // The depth pass needs only positions, unless the fragment stage may discard: then
+        // the shading program must decide which fragments exist there too.
+        if (kind == PassKind::DepthOnly && item.shader->program->fragmentKeepsCoverage) {
             if (ProgramVariant* depth = SelectProgram(item.shader, true, true)) variant = depth;
         }
         // The alpha test belongs to the built-in shading's masked textures only.

@@ -1,37 +1,8 @@
 // The steady-state frame: once a scene has been drawn, later frames allocate nothing and the
 // GL state switches do not grow with the number of entities sharing a look.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/src/render_stats.h"
+#include "tests/common/allocation_count.h"
 #include "tests/render/render_fixture.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacements pair malloc with free themselves; the compiler cannot see that.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    if (gCounting) {
-        ++gAllocations;
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -110,15 +81,13 @@ TEST_F(SteadyFrameTest, AllocatesNothingOnceWarm) {
     EntityAlpha(sprite, 0.5f);
     (void)main;
     for (int i = 0; i < 3; ++i) Frame2D();
-    gAllocations = 0;
-    gCounting = true;
+    allocation_count::Start();
     for (int i = 0; i < 3; ++i) {
         level_ = 0.1f * i;   // bound values change, as the showcase's do every frame
         TurnEntity(sprite, 0, 0, 5);
         Frame2D();
     }
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(allocation_count::Stop(), 0);
 }
 
 TEST_F(SteadyFrameTest, StateSwitchesDoNotGrowWithCopiesSharingALook) {

@@ -64,7 +64,9 @@ TEST_F(FramesTest, FadePasses) {
     int passes = 0;
     while (loadFade > 0.0f) {
         FadeStep();
-        if (loadFade > 0.0f) EXPECT_EQ(DifferingBytes(), 0) << "fade " << loadFade;
+        if (loadFade > 0.0f) {
+            EXPECT_EQ(DifferingBytes(), 0) << "fade " << loadFade;
+        }
         ++passes;
     }
     EXPECT_EQ(passes, 23);
