@@ -80,6 +80,8 @@ struct Renderer {
     std::vector<DrawItem> items;      // reused every camera: no allocation once grown
     CoverageMiss coverageMiss;
     std::vector<IndexRange> ranges;   // the triangles of every item
+    std::vector<GLsizei> rangeCounts;         // one item's ranges as glMultiDrawElements
+    std::vector<const void*> rangeOffsets;    // takes them
     std::vector<float> colorScratch;  // vertex colours tinted by the entity colour
     uint64_t pass = 0;
     bool wireframe = false;
@@ -246,13 +248,25 @@ const float* TintedColors(const TSurface& surf, const float tint[4]) {
     return out.data();
 }
 
+// The item's ranges in one call: the driver validates its state once, not once a range.
 void DrawRanges(const DrawItem& item) {
     const IndexRange* r = &R().ranges[item.firstRange];
-    for (size_t i = 0; i < item.rangeCount; ++i) {
-        glDrawElements(GL_TRIANGLES, (GLsizei)r[i].count, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(sizeof(uint32_t) * r[i].first));
-        ++R().stats.drawCalls;
+    if (item.rangeCount == 1) {
+        glDrawElements(GL_TRIANGLES, (GLsizei)r->count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(sizeof(uint32_t) * r->first));
+    } else {
+        auto& counts = R().rangeCounts;
+        auto& offsets = R().rangeOffsets;
+        counts.clear();
+        offsets.clear();
+        for (size_t i = 0; i < item.rangeCount; ++i) {
+            counts.push_back((GLsizei)r[i].count);
+            offsets.push_back(reinterpret_cast<const void*>(sizeof(uint32_t) * r[i].first));
+        }
+        glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
+                            (GLsizei)item.rangeCount);
     }
+    ++R().stats.drawCalls;
 }
 
 // Draws one item as `kind` asks; the depth state is the caller's.
