@@ -163,13 +163,21 @@ ShaderBinding& BindingFor(TShader* shader, const eng::ProgramVariant& v) {
     return *b;
 }
 
-// The shader's value for each integer uniform of its program (0 where it set none).
+// The shader's value for each switch of its program (0 where it set none). Which of its
+// uniforms feeds which switch is looked up again only when it gains a uniform.
 const std::vector<int>& IntKey(TShader* shader) {
     const auto& names = shader->program->intNames;
+    if (shader->intSlotsFor != shader->uniforms.size()) {
+        shader->intSlots.assign(names.size(), -1);
+        for (size_t i = 0; i < names.size(); ++i)
+            for (size_t u = 0; u < shader->uniforms.size(); ++u)
+                if (shader->uniforms[u].name == names[i]) shader->intSlots[i] = (int)u;
+        shader->intSlotsFor = shader->uniforms.size();
+    }
     shader->intKey.assign(names.size(), 0);
     for (size_t i = 0; i < names.size(); ++i)
-        for (const auto& u : shader->uniforms)
-            if (u.name == names[i]) shader->intKey[i] = IntValue(u, 0);
+        if (shader->intSlots[i] >= 0)
+            shader->intKey[i] = IntValue(shader->uniforms[shader->intSlots[i]], 0);
     return shader->intKey;
 }
 

@@ -4,6 +4,7 @@
 // another shader of the same pair fed before.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,7 +50,9 @@ struct TShader {
     std::vector<ShaderUniform> uniforms;
     std::vector<ShaderSampler> samplers;
     std::vector<ShaderBinding> bindings;    // one per program variant it was drawn with
-    std::vector<int> intKey;                // scratch: the values of program->intNames
+    std::vector<int> intSlots;              // per switch of the program: its uniform, or -1
+    size_t intSlotsFor = SIZE_MAX;          // the uniform count intSlots was made for
+    std::vector<int> intKey;                // scratch: the values of the switches
 };
 
 namespace eng {
