@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "assets/gen/b3d_writer.h"
+#include "platform/platform.h"
 #include "tests/assets/b3d_reader.h"
 
 namespace assetgen {
@@ -119,6 +120,8 @@ TEST(B3DWriter, RefusesIndicesOutsideTheModel) {
 
 // The reader the model tests rely on agrees with files written by other tools.
 TEST(B3DWriter, TestReaderReadsARealFile) {
+    if (!FileExists(REALWORLD_B3D_DIR "/SOURCES.md"))
+        GTEST_SKIP() << "no real-world models at " << REALWORLD_B3D_DIR;
     const B3DModel m = ReadB3DFile(std::string(REALWORLD_B3D_DIR) + "/1499object10.b3d");
     ASSERT_EQ(m.textures.size(), 1u);
     EXPECT_EQ(m.textures[0].file, "grit2.jpg");

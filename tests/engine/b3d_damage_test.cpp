@@ -140,6 +140,8 @@ const char* const kSamples[] = {"008_2.b3d", "clipboard.b3d", "origami.b3d", "11
                                 "WusonBlitz.b3d", "ninja.b3d", "fan.b3d"};
 
 TEST_F(B3DDamageTest, TruncatedRealFilesAreRefusedCleanly) {
+    if (!FileExists(REALWORLD_B3D_DIR "/SOURCES.md"))
+        GTEST_SKIP() << "no real-world models at " << REALWORLD_B3D_DIR;
     for (const char* name : kSamples) {
         SCOPED_TRACE(name);
         const Bytes whole = ReadReal(name);
@@ -162,6 +164,8 @@ TEST_F(B3DDamageTest, TruncatedRealFilesAreRefusedCleanly) {
 }
 
 TEST_F(B3DDamageTest, CorruptedRealFilesNeverGiveBrokenMeshes) {
+    if (!FileExists(REALWORLD_B3D_DIR "/SOURCES.md"))
+        GTEST_SKIP() << "no real-world models at " << REALWORLD_B3D_DIR;
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     for (const char* name : kSamples) {

@@ -243,6 +243,8 @@ void CollectStatic(const FactNode& n, std::vector<StaticSurface>& out) {
 }
 
 TEST(B3DRealWorldTest, EveryFileLoadsAsItsFactsSay) {
+    if (!FileExists(REALWORLD_B3D_DIR "/SOURCES.md"))
+        GTEST_SKIP() << "no real-world models at " << REALWORLD_B3D_DIR;
     const auto table = ReadTable();
     const auto files = ModelFiles();
     ASSERT_EQ(files.size(), 120u) << "corpus in " << kDir;

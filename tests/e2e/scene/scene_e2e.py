@@ -181,7 +181,7 @@ def run(app, bin_dir, shots_before):
 
     frame = frame_time(app, canvas)
     print("a frame takes %.2f s" % frame, flush=True)
-    settle = max(0.8, 3 * frame)
+    settle = max(1.0, 4 * frame)
     quiet = changed(screen, canvas.grab())
     threshold = max(40, 5 * quiet)
     print("quiet samples %d, threshold %d" % (quiet, threshold))
