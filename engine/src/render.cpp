@@ -16,7 +16,9 @@
 //     the same vertex stage, so positions match bit for bit), then are shaded with the depth
 //     test EQUAL in the same order: with LEQUAL the last drawn of the nearest fragments wins,
 //     and so it does here, but hidden fragments are never shaded;
-//   - big surfaces skip their runs of triangles that lie wholly outside the view.
+//   - big surfaces skip their runs of triangles that lie wholly outside the view;
+//   - a camera draws nothing where a camera drawn after it clears colour and depth (the map
+//     camera's corner of the main view).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -77,6 +79,7 @@ struct CoverageMiss {
 };
 
 struct Renderer {
+    std::vector<TEntity*> cameras;    // the shown cameras of this render, in order
     std::vector<DrawItem> items;      // reused every camera: no allocation once grown
     CoverageMiss coverageMiss;
     std::vector<IndexRange> ranges;   // the triangles of every item
@@ -390,12 +393,18 @@ bool WorthCovering(const DrawItem& item) {
     return false;
 }
 
-void Submit(int viewportPixels, bool stencilBits) {
+// `repaintedMarked`: the pixels that a later camera repaints are marked in the stencil buffer.
+void Submit(int viewportPixels, bool stencilBits, bool repaintedMarked) {
     glMatrixMode(GL_MODELVIEW);
     float shininess = -1;
     auto& items = R().items;
     const RenderShortcuts& shortcuts = Shortcuts();
     const bool stencil = stencilBits && !R().wireframe;
+    if (repaintedMarked) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0);
+        glStencilFunc(GL_NOTEQUAL, kCoveredBit, kCoveredBit);
+    }
     // The last item drawn decides alone the pixels it makes opaque.
     if (stencil && shortcuts.skipCoveredScene && !items.empty() &&
         items.back().group == kOnTop && CanCover(items.back()) && WorthCovering(items.back())) {
@@ -423,26 +432,59 @@ void Submit(int viewportPixels, bool stencilBits) {
     ENG_CHECK_GL("render");
 }
 
-// Pixels of the viewport (GL's lower-left origin) that lie on the render target.
-int VisiblePixels(int x, int y, int w, int h) {
-    const int targetWidth = CanvasTargetWidth(), targetHeight = CanvasTargetHeight();
-    const int x0 = std::max(0, x), y0 = std::max(0, y);
-    const int x1 = std::min(targetWidth, x + w), y1 = std::min(targetHeight, y + h);
-    return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0;
+// A camera's viewport in GL's lower-left origin; the whole canvas when it has none.
+struct Rect { int x, y, w, h; };
+
+Rect ViewportOf(const TEntity* cam) {
+    const CameraData& c = cam->camera;
+    if (c.vw <= 0 || c.vh <= 0)
+        return {0, CanvasTargetHeight() - GraphicsSize().h, GraphicsSize().w, GraphicsSize().h};
+    return {c.vx, CanvasTargetHeight() - c.vy - c.vh, c.vw, c.vh};
 }
 
-void RenderCamera(TEntity* cam) {
-    const CameraData& c = cam->camera;
-    int vx = c.vx, vy = c.vy, vw = c.vw, vh = c.vh;
-    if (vw <= 0 || vh <= 0) {
-        vx = vy = 0;
-        vw = GraphicsSize().w;
-        vh = GraphicsSize().h;
+Rect Intersection(const Rect& a, const Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Pixels of the rectangle that lie on the render target.
+int VisiblePixels(const Rect& r) {
+    const Rect on = Intersection(r, {0, 0, CanvasTargetWidth(), CanvasTargetHeight()});
+    return on.w * on.h;
+}
+
+// Marks in the stencil buffer the part of `own` that a camera drawn later clears of colour and
+// depth: nothing drawn there now could be seen. True when any pixel was marked; `all` when
+// every one was.
+bool MarkRepaintedByLater(const Rect& own, TEntity* const* later, size_t count, bool& all) {
+    all = false;
+    bool any = false;
+    for (size_t i = 0; i < count; ++i) {
+        const CameraData& c = later[i]->camera;
+        if (!c.clsColor || !c.clsDepth) continue;
+        const Rect r = Intersection(own, ViewportOf(later[i]));
+        if (r.w <= 0 || r.h <= 0) continue;
+        if (!any) {
+            glStencilMask(0xFF);
+            glClearStencil(kCoveredBit);
+        }
+        glScissor(r.x, r.y, r.w, r.h);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        any = true;
+        all = all || (r.w == own.w && r.h == own.h);
     }
+    if (any) glScissor(own.x, own.y, own.w, own.h);
+    return any;
+}
+
+// `later`: the cameras drawn after this one in this render.
+void RenderCamera(TEntity* cam, TEntity* const* later, size_t laterCount) {
+    const CameraData& c = cam->camera;
+    const Rect own = ViewportOf(cam);
     GLState& st = State();
-    const int targetHeight = CanvasTargetHeight();
-    glViewport(vx, targetHeight - vy - vh, vw, vh);
-    glScissor(vx, targetHeight - vy - vh, vw, vh);
+    glViewport(own.x, own.y, own.w, own.h);
+    glScissor(own.x, own.y, own.w, own.h);
     st.Scissor(true);
     st.Wireframe(false);
     GLbitfield clear = 0;
@@ -462,6 +504,10 @@ void RenderCamera(TEntity* cam) {
         clear |= GL_STENCIL_BUFFER_BIT;
     }
     if (clear) glClear(clear);
+    bool allRepainted = false;
+    const bool repainted = stencil && Shortcuts().skipRepaintedPixels &&
+                           MarkRepaintedByLater(own, later, laterCount, allRepainted);
+    if (allRepainted) return;
     st.Wireframe(R().wireframe);
 
     const auto t0 = Clock::now();
@@ -473,7 +519,7 @@ void RenderCamera(TEntity* cam) {
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(CameraProjection(cam).m);
     SetupLights(view, camWorld.TranslationPart());
-    Submit(VisiblePixels(vx, targetHeight - vy - vh, vw, vh), stencil);
+    Submit(VisiblePixels(own), stencil, repainted);
     const auto t2 = Clock::now();
     R().stats.prepareSeconds += Seconds(t0, t1);
     R().stats.submitSeconds += Seconds(t1, t2);
@@ -502,8 +548,12 @@ void RenderWorld() {
     Forget2DSetup();
     ReleaseDeadSurfaceBuffers();
     BindCanvasTarget();
+    auto& cameras = r.cameras;
+    cameras.clear();
     for (TEntity* e : AllEntities())
-        if (e->kind == EntityKind::Camera && !IsEffectivelyHidden(e)) RenderCamera(e);
+        if (e->kind == EntityKind::Camera && !IsEffectivelyHidden(e)) cameras.push_back(e);
+    for (size_t i = 0; i < cameras.size(); ++i)
+        RenderCamera(cameras[i], cameras.data() + i + 1, cameras.size() - i - 1);
     st.Wireframe(false);
     st.Scissor(false);
     r.stats.stateChanges = st.changes - changesBefore;

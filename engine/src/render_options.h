@@ -14,6 +14,8 @@ struct RenderShortcuts {
     bool cullChunks = true;
     // Nothing is drawn beneath the opaque pixels of the last on-top item (negative order).
     bool skipCoveredScene = true;
+    // A camera draws nothing where a camera drawn after it clears colour and depth.
+    bool skipRepaintedPixels = true;
 };
 
 RenderShortcuts& Shortcuts();

@@ -43,6 +43,8 @@ void main() {
 }
 )";
 
+const eng::RenderShortcuts kPlain{false, false, false, false, false};  // every shortcut off
+
 class ShortcutsTest : public RenderTest {
 protected:
     void SetUp() override {
@@ -64,7 +66,7 @@ protected:
 
     // The frame with every shortcut off, then with every shortcut on: both must be the same.
     void ExpectSameBothWays(const std::string& what) {
-        eng::Shortcuts() = {false, false, false, false};
+        eng::Shortcuts() = kPlain;
         auto plain = Frame();
         eng::Shortcuts() = eng::RenderShortcuts{};
         auto fast = Frame();
@@ -139,12 +141,26 @@ TEST_F(ShortcutsTest, BigSurfacesCulledByRuns) {
     PositionEntity(lit, 0, 2, 0);
     EntityColor(lit, 200, 100, 50);
     EntityFX(lit, 17);   // built-in shading, seen from below too
-    // A second camera sees the same meshes from above, as the map camera does.
+    // A second camera sees the same meshes from above, as the map camera does, over a corner
+    // of the first one's view; then a third, which keeps what lies under it.
     TCamera* map = Camera();
     CameraViewport(map, kCanvasW - 50, 0, 50, 50);
     PositionEntity(map, 10, 40, 30);
     RotateEntity(map, 90, 0, 0);
     ExpectSameBothWays("two big grids seen by two cameras");
+    struct Case { const char* what; int color, depth; };
+    const Case cases[] = {
+        {"a third camera clearing nothing", 0, 0},
+        {"a third camera clearing colour only", 1, 0},
+        {"a third camera clearing depth only", 0, 1},
+    };
+    TCamera* inset = Camera();
+    CameraViewport(inset, 20, 30, 60, 50);
+    PositionEntity(inset, 0, 6, -4);
+    for (const Case& c : cases) {
+        CameraClsMode(inset, c.color, c.depth);
+        ExpectSameBothWays(c.what);
+    }
 }
 
 TEST_F(ShortcutsTest, SceneUnderAnOnTopItem) {
@@ -222,8 +238,7 @@ TEST_F(ShortcutsTest, TiesFollowCreationOrderNotAddresses) {
             ShadeEntity(quad, s);
         }
         for (bool fast : {false, true}) {
-            eng::Shortcuts() = fast ? eng::RenderShortcuts{} : eng::RenderShortcuts{false, false,
-                                                                                     false, false};
+            eng::Shortcuts() = fast ? eng::RenderShortcuts{} : kPlain;
             const Rgb c = PixelAt(*Frame(), kCanvasW / 2, kCanvasH / 2);
             EXPECT_GT(c.b, c.r) << "reversed heap " << reverseHeap << ", shortcuts " << fast;
         }

@@ -17,7 +17,7 @@ using namespace velmora;
 // Renders the world plain and with every shortcut, and returns how many bytes differ (-1 when
 // the plain frame is blank, which would match anything).
 int DifferingBytes() {
-    eng::Shortcuts() = {false, false, false, false};
+    eng::Shortcuts() = {false, false, false, false, false};
     RenderWorld();
     auto plain = GrabPixmap(0, 0, width, height);
     eng::Shortcuts() = eng::RenderShortcuts{};
