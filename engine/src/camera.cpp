@@ -19,8 +19,10 @@ float Aspect(const CameraData& c) {
     return c.vh > 0 && c.vw > 0 ? static_cast<float>(c.vw) / c.vh : 1.0f;
 }
 
-// Bounding sphere of an entity in world space: a point for pivots, cameras and lights.
-void WorldSphere(const TEntity* e, Vec3& centre, float& radius) {
+
+}  // namespace
+
+void eng::WorldSphere(const TEntity* e, Vec3& centre, float& radius) {
     const Mat4& world = eng::WorldMatrix(e);
     const float maxScale = std::max({eng::Length(world.Column(0)), eng::Length(world.Column(1)),
                                      eng::Length(world.Column(2))});
@@ -36,8 +38,6 @@ void WorldSphere(const TEntity* e, Vec3& centre, float& radius) {
     centre = world.TransformPoint(local);
     radius *= maxScale;
 }
-
-}  // namespace
 
 namespace eng {
 
@@ -113,7 +113,7 @@ int EntityInView(TEntity* entity, TCamera* cam) {
     if (!entity || !IsCamera(cam)) return 0;
     Vec3 centre;
     float r;
-    WorldSphere(entity, centre, r);
+    eng::WorldSphere(entity, centre, r);
     const Vec3 v = eng::CameraView(cam).TransformPoint(centre);
     const CameraData& c = cam->camera;
     if (v.z + r < c.nearZ || v.z - r > c.farZ) return 0;

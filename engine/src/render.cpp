@@ -12,10 +12,11 @@
 //   - when the last item is an on-top one, it is drawn first where its pixels come out opaque
 //     (alpha test), marking them in the stencil buffer; everything is then drawn only elsewhere,
 //     and nothing more when it covered the whole viewport (an occlusion query tells);
-//   - opaque surfaces write their depth first with colour writes off (a depth-only program of
-//     the same vertex stage, so positions match bit for bit), then are shaded with the depth
-//     test EQUAL in the same order: with LEQUAL the last drawn of the nearest fragments wins,
-//     and so it does here, but hidden fragments are never shaded;
+//   - opaque surfaces that are big on screen write their depth first with colour writes off
+//     (a depth-only program of the same vertex stage, so positions match bit for bit); then
+//     every opaque surface is drawn as usual. With LEQUAL the last drawn of the nearest
+//     fragments at a pixel wins, whatever depths were written before, so the picture is the
+//     same, but fragments behind the big surfaces are never shaded;
 //   - big surfaces skip their runs of triangles that lie wholly outside the view;
 //   - a camera draws nothing where a camera drawn after it clears colour and depth (the map
 //     camera's corner of the main view).
@@ -46,6 +47,10 @@ namespace {
 
 enum Group { kBehind = 0, kOpaque = 1, kTransparent = 2, kOnTop = 3 };
 
+// Share of the viewport's width an entity's bounding sphere must span for its depth to be
+// written first.
+constexpr float kPrefillShare = 0.125f;
+
 // Stencil bit of the pixels that the last on-top item made opaque.
 constexpr GLuint kCoveredBit = 0x80;
 
@@ -62,6 +67,7 @@ struct DrawItem {
     int surfIndex;
     float depth;                  // eye-space z of the entity's origin
     size_t firstRange, rangeCount;  // the triangle ranges to draw, in Renderer::ranges
+    bool prefillDepth;            // big on screen: its depth goes first, to hide what it covers
     Mat4 modelView;
     SurfaceLook look;
 };
@@ -181,7 +187,19 @@ void CollectRanges(DrawItem& item, const Mat4& projection) {
     item.rangeCount = ranges.size() - item.firstRange;
 }
 
-void Prepare(TEntity* cam, const Mat4& view, const Mat4& camWorld) {
+// Whether the entity is big enough on screen for its depth to be worth writing first: its
+// bounding sphere spans at least an eighth of the viewport's width, or holds the eye.
+bool WorthPrefilling(const TEntity* e, const TEntity* cam, const Mat4& view, int viewportWidth) {
+    Vec3 centre;
+    float radius = 0;
+    WorldSphere(e, centre, radius);
+    const float depth = view.TransformPoint(centre).z;
+    if (depth <= radius) return true;
+    const float pixels = radius / depth * cam->camera.zoom * viewportWidth * 0.5f;
+    return pixels >= viewportWidth * kPrefillShare;
+}
+
+void Prepare(TEntity* cam, const Mat4& view, const Mat4& camWorld, int viewportWidth) {
     auto& items = R().items;
     items.clear();
     R().ranges.clear();
@@ -194,6 +212,7 @@ void Prepare(TEntity* cam, const Mat4& view, const Mat4& camWorld) {
         const Mat4 model =
             e->kind == EntityKind::Sprite ? SpriteMatrix(e, camWorld) : WorldMatrix(e);
         const Mat4 modelView = view * model;
+        const bool prefill = WorthPrefilling(e, cam, view, viewportWidth);
         int index = 0;
         for (auto& surfPtr : e->mesh->surfaces) {
             TSurface& surf = *surfPtr;
@@ -217,6 +236,7 @@ void Prepare(TEntity* cam, const Mat4& view, const Mat4& camWorld) {
             // A NaN would break the sort's ordering; such an entity draws as if at the eye.
             item.depth = std::isnan(modelView.at(2, 3)) ? 0 : modelView.at(2, 3);
             item.modelView = modelView;
+            item.prefillDepth = prefill;
             item.textureKey = FirstTexture(item);
             UploadIfChanged(surf);
             CollectRanges(item, projection);
@@ -334,19 +354,17 @@ void DrawGroup(size_t first, size_t last, float& shininess) {
     }
 }
 
-// The opaque group: depth first, then each pixel shaded by the fragment that wins it.
+// The opaque group: the depth of the big surfaces first, then every surface shaded as usual.
 void DrawOpaqueWithPrepass(size_t first, size_t last, float& shininess) {
     GLState& st = State();
     auto& items = R().items;
     st.DepthTest(true);
     st.DepthWrite(true);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (size_t i = first; i < last; ++i) DrawItemAs(items[i], PassKind::DepthOnly, shininess);
+    for (size_t i = first; i < last; ++i)
+        if (items[i].prefillDepth) DrawItemAs(items[i], PassKind::DepthOnly, shininess);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    st.DepthWrite(false);
-    glDepthFunc(GL_EQUAL);
-    for (size_t i = first; i < last; ++i) DrawItemAs(items[i], PassKind::Shaded, shininess);
-    glDepthFunc(GL_LEQUAL);
+    DrawGroup(first, last, shininess);
 }
 
 bool HasStencil() {
@@ -513,7 +531,7 @@ void RenderCamera(TEntity* cam, TEntity* const* later, size_t laterCount) {
     const auto t0 = Clock::now();
     const Mat4 view = CameraView(cam);
     const Mat4& camWorld = WorldMatrix(cam);
-    Prepare(cam, view, camWorld);
+    Prepare(cam, view, camWorld, own.w);
     const auto t1 = Clock::now();
 
     glMatrixMode(GL_PROJECTION);

@@ -8,7 +8,7 @@ namespace eng {
 struct RenderShortcuts {
     // Integer uniforms compiled into the programs, so switched-off features cost nothing.
     bool specialisePrograms = true;
-    // Opaque surfaces write depth first and are shaded only where they are the nearest.
+    // Opaque surfaces big on screen write depth first, hiding what lies behind them.
     bool depthPrepass = true;
     // Big surfaces are drawn by runs of triangles, skipping the runs outside the view.
     bool cullChunks = true;

@@ -123,6 +123,8 @@ const Mat4& WorldMatrix(const TEntity* e);     // cached, recomputed when dirty
 void MarkTransformDirty(TEntity* e);           // e and its subtree
 bool IsEffectivelyHidden(const TEntity* e);    // its own flag or an ancestor's
 void UpdateBounds(MeshData& mesh);             // recompute boundsMin/Max if dirty
+// Bounding sphere of an entity in world space: a point for pivots, cameras and lights.
+void WorldSphere(const TEntity* e, Vec3& centre, float& radius);
 Mat4 CameraProjection(const TEntity* cam);     // GL-style projection from zoom, range, viewport
 Mat4 CameraView(const TEntity* cam);           // world -> camera space (camera looks along +Z)
 
