@@ -114,7 +114,7 @@ bool ItemBefore(const DrawItem& a, const DrawItem& b) {
         case kOpaque:
             if (a.programKey != b.programKey) return a.programKey < b.programKey;
             if (a.variantKey != b.variantKey) return a.variantKey < b.variantKey;
-            if ((a.shader != nullptr) != (b.shader != nullptr)) return a.shader == nullptr;
+            // Equal program keys: both shaded by one file pair, or both built-in.
             if (a.shader && a.shader->serial != b.shader->serial)
                 return a.shader->serial < b.shader->serial;
             if (a.textureKey != b.textureKey) return a.textureKey < b.textureKey;
