@@ -297,7 +297,8 @@ void DrawItemAs(DrawItem& item, PassKind kind, float& shininess) {
     GLState& st = State();
     const SurfaceLook& look = item.look;
     st.CullBack((look.fx & 16) == 0);
-    st.Blend(kind == PassKind::DepthOnly ? BlendFunc::Off : BlendFor(look));
+    // Where the cover pass writes, alpha is 1: blending would give the source colour anyway.
+    st.Blend(kind == PassKind::Shaded ? BlendFor(look) : BlendFunc::Off);
     SurfaceArrays arrays;
     if (item.shader) {
         ProgramVariant* variant = item.variant;
