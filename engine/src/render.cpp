@@ -20,6 +20,9 @@
 //   - big surfaces skip their runs of triangles that lie wholly outside the view;
 //   - a camera draws nothing where a camera drawn after it clears colour and depth (the map
 //     camera's corner of the main view).
+// The driver rasterises on its own threads what this thread has set up once it is flushed, so
+// the renderer flushes after the depth pass, after every camera and every few thousand
+// triangles, and the two run side by side.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -50,6 +53,10 @@ enum Group { kBehind = 0, kOpaque = 1, kTransparent = 2, kOnTop = 3 };
 // Share of the viewport's width an entity's bounding sphere must span for its depth to be
 // written first.
 constexpr float kPrefillShare = 0.125f;
+
+// Triangles are set up on this thread and rasterised by the driver's threads only once they
+// are flushed: handing them over in parts of about this many indices lets both run at once.
+constexpr size_t kFlushIndices = 49152;
 
 // Stencil bit of the pixels that the last on-top item made opaque.
 constexpr GLuint kCoveredBit = 0x80;
@@ -92,6 +99,7 @@ struct Renderer {
     std::vector<GLsizei> rangeCounts;         // one item's ranges as glMultiDrawElements
     std::vector<const void*> rangeOffsets;    // takes them
     std::vector<float> colorScratch;  // vertex colours tinted by the entity colour
+    size_t unflushedIndices = 0;      // drawn since the last flush
     uint64_t pass = 0;
     bool wireframe = false;
     RenderStats stats;
@@ -100,6 +108,12 @@ struct Renderer {
 Renderer& R() {
     static Renderer r;
     return r;
+}
+
+// Hands what was drawn so far to the driver's rasteriser threads.
+void Flush() {
+    glFlush();
+    R().unflushedIndices = 0;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -274,6 +288,7 @@ const float* TintedColors(const TSurface& surf, const float tint[4]) {
 // The item's ranges in one call: the driver validates its state once, not once a range.
 void DrawRanges(const DrawItem& item) {
     const IndexRange* r = &R().ranges[item.firstRange];
+    for (size_t i = 0; i < item.rangeCount; ++i) R().unflushedIndices += r[i].count;
     if (item.rangeCount == 1) {
         glDrawElements(GL_TRIANGLES, (GLsizei)r->count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(sizeof(uint32_t) * r->first));
@@ -290,6 +305,7 @@ void DrawRanges(const DrawItem& item) {
                             (GLsizei)item.rangeCount);
     }
     ++R().stats.drawCalls;
+    if (R().unflushedIndices >= kFlushIndices) Flush();
 }
 
 // Draws one item as `kind` asks; the depth state is the caller's.
@@ -365,6 +381,7 @@ void DrawOpaqueWithPrepass(size_t first, size_t last, float& shininess) {
     for (size_t i = first; i < last; ++i)
         if (items[i].prefillDepth) DrawItemAs(items[i], PassKind::DepthOnly, shininess);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Flush();
     DrawGroup(first, last, shininess);
 }
 
@@ -543,6 +560,7 @@ void RenderCamera(TEntity* cam, TEntity* const* later, size_t laterCount) {
     R().stats.prepareSeconds += Seconds(t0, t1);
     R().stats.submitSeconds += Seconds(t1, t2);
     ++R().stats.cameras;
+    Flush();
 }
 
 }  // namespace
