@@ -10,8 +10,8 @@
 // Fragments are shaded on the CPU here, so the renderer draws nothing that cannot be seen,
 // and every shortcut leaves each pixel exactly as the plain order above makes it:
 //   - when the last item is an on-top one, it is drawn first where its pixels come out opaque
-//     (alpha test), marking them in the stencil buffer; everything is then drawn only elsewhere,
-//     and nothing more when it covered the whole viewport (an occlusion query tells);
+//     (alpha test); when that was the whole viewport (an occlusion query tells), nothing else
+//     is drawn, since nothing else could be seen;
 //   - opaque surfaces that are big on screen write their depth first with colour writes off
 //     (a depth-only program of the same vertex stage, so positions match bit for bit); then
 //     every opaque surface is drawn as usual. With LEQUAL the last drawn of the nearest
@@ -58,8 +58,8 @@ constexpr float kPrefillShare = 0.125f;
 // are flushed: handing them over in parts of about this many indices lets both run at once.
 constexpr size_t kFlushIndices = 49152;
 
-// Stencil bit of the pixels that the last on-top item made opaque.
-constexpr GLuint kCoveredBit = 0x80;
+// Stencil bit of the pixels that a camera drawn later repaints.
+constexpr GLuint kRepaintedBit = 0x80;
 
 struct DrawItem {
     TEntity* entity;
@@ -84,7 +84,7 @@ struct IndexRange { uint32_t first, count; };
 // How an item is drawn in a pass: shaded, depth only, or shaded where it comes out opaque.
 enum class PassKind { Shaded, DepthOnly, Coverage };
 
-// The last on-top item whose pixels came out opaque nowhere: a fading item stays so for many
+// The last on-top item that did not cover the whole viewport: a fading item stays so for many
 // frames, and trying it again every frame would shade it twice for nothing.
 struct CoverageMiss {
     uint64_t serial = 0;
@@ -397,31 +397,28 @@ bool CanCover(const DrawItem& item) {
     return blend == BlendFunc::Off || blend == BlendFunc::Alpha;
 }
 
-// Draws the last on-top item where it comes out opaque, marking those pixels in the stencil
-// buffer; true when that was every pixel of the viewport, so nothing else can be seen.
-bool DrawCoverage(DrawItem& item, int viewportPixels, float& shininess, GLuint& samples) {
+// Draws the last on-top item where it comes out opaque; true when that was every pixel of the
+// viewport, so nothing else can be seen. Otherwise everything is drawn as usual after it, the
+// item too: where it came out opaque it then writes the very colour it wrote here.
+bool DrawCoverage(DrawItem& item, int viewportPixels, float& shininess, bool repaintedMarked) {
     GLState& st = State();
     st.DepthTest(false);
     st.DepthWrite(false);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, kCoveredBit, kCoveredBit);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glStencilMask(kCoveredBit);
+    // Counted over the whole viewport, the pixels a later camera repaints included.
+    if (repaintedMarked) glDisable(GL_STENCIL_TEST);
     // A query of its own each time: contexts come and go, and the count is waited for at once.
-    GLuint query = 0;
+    GLuint query = 0, samples = 0;
     glGenQueries(1, &query);
     glBeginQuery(GL_SAMPLES_PASSED, query);
     DrawItemAs(item, PassKind::Coverage, shininess);
     glEndQuery(GL_SAMPLES_PASSED);
     glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
     glDeleteQueries(1, &query);
-    // From here on only pixels outside the marked ones are drawn.
-    glStencilMask(0);
-    glStencilFunc(GL_NOTEQUAL, kCoveredBit, kCoveredBit);
+    if (repaintedMarked) glEnable(GL_STENCIL_TEST);
     return samples >= (GLuint)viewportPixels;
 }
 
-// False for a few frames after the item last came out opaque nowhere.
+// False for a few frames after the item last failed to cover the whole viewport.
 bool WorthCovering(const DrawItem& item) {
     CoverageMiss& miss = R().coverageMiss;
     if (miss.serial != item.entity->serial || miss.skipsLeft <= 0) return true;
@@ -430,28 +427,25 @@ bool WorthCovering(const DrawItem& item) {
 }
 
 // `repaintedMarked`: the pixels that a later camera repaints are marked in the stencil buffer.
-void Submit(int viewportPixels, bool stencilBits, bool repaintedMarked) {
+void Submit(int viewportPixels, bool repaintedMarked) {
     glMatrixMode(GL_MODELVIEW);
     float shininess = -1;
     auto& items = R().items;
     const RenderShortcuts& shortcuts = Shortcuts();
-    const bool stencil = stencilBits && !R().wireframe;
     if (repaintedMarked) {
         glEnable(GL_STENCIL_TEST);
         glStencilMask(0);
-        glStencilFunc(GL_NOTEQUAL, kCoveredBit, kCoveredBit);
+        glStencilFunc(GL_NOTEQUAL, kRepaintedBit, kRepaintedBit);
     }
     // The last item drawn decides alone the pixels it makes opaque.
-    if (stencil && shortcuts.skipCoveredScene && !items.empty() &&
+    if (!R().wireframe && shortcuts.skipCoveredScene && !items.empty() &&
         items.back().group == kOnTop && CanCover(items.back()) && WorthCovering(items.back())) {
-        GLuint samples = 0;
-        const bool all = DrawCoverage(items.back(), viewportPixels, shininess, samples);
-        if (samples == 0) R().coverageMiss = {items.back().entity->serial, 8};
-        if (all) {
+        if (DrawCoverage(items.back(), viewportPixels, shininess, repaintedMarked)) {
             glDisable(GL_STENCIL_TEST);
             ENG_CHECK_GL("render");
             return;
         }
+        R().coverageMiss = {items.back().entity->serial, 8};
     }
     const size_t end = items.size();
     size_t opaqueFirst = 0, opaqueLast = 0;
@@ -503,7 +497,7 @@ bool MarkRepaintedByLater(const Rect& own, TEntity* const* later, size_t count, 
         if (r.w <= 0 || r.h <= 0) continue;
         if (!any) {
             glStencilMask(0xFF);
-            glClearStencil(kCoveredBit);
+            glClearStencil(kRepaintedBit);
         }
         glScissor(r.x, r.y, r.w, r.h);
         glClear(GL_STENCIL_BUFFER_BIT);
@@ -555,7 +549,7 @@ void RenderCamera(TEntity* cam, TEntity* const* later, size_t laterCount) {
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(CameraProjection(cam).m);
     SetupLights(view, camWorld.TranslationPart());
-    Submit(VisiblePixels(own), stencil, repainted);
+    Submit(VisiblePixels(own), repainted);
     const auto t2 = Clock::now();
     R().stats.prepareSeconds += Seconds(t0, t1);
     R().stats.submitSeconds += Seconds(t1, t2);

@@ -12,7 +12,7 @@ struct RenderShortcuts {
     bool depthPrepass = true;
     // Big surfaces are drawn by runs of triangles, skipping the runs outside the view.
     bool cullChunks = true;
-    // Nothing is drawn beneath the opaque pixels of the last on-top item (negative order).
+    // Nothing else is drawn when the last on-top item (negative order) covers the viewport.
     bool skipCoveredScene = true;
     // A camera draws nothing where a camera drawn after it clears colour and depth.
     bool skipRepaintedPixels = true;

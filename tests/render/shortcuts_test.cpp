@@ -196,6 +196,8 @@ TEST_F(ShortcutsTest, SceneUnderAnOnTopItem) {
     for (const Case& c : cases) {
         fade = c.fade;
         ScaleSprite(screen, c.scaleX, c.scaleY);
+        // An item that failed to cover is not tried again for a few frames: let those pass.
+        for (int i = 0; i < 8; ++i) Frame();
         ExpectSameBothWays(c.what);
     }
 }
