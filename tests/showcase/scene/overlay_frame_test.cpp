@@ -1,34 +1,18 @@
 // The overlay drawn on a real canvas: the light indicators where they belong, the colour back
 // to white for the text after them, and a warm frame that allocates nothing.
-#include "scene_fixture.h"
+#include "canvas_fixture.h"
 #include "tests/common/allocation_count.h"
 
 using namespace velmora;
 
 namespace {
 
-constexpr int kW = 640, kH = 480;
+using scenetest::kH;
+using scenetest::kW;
 
-class OverlayFrameTest : public scenetest::SceneTest {
+class OverlayFrameTest : public scenetest::CanvasSceneTest {
 protected:
-    static void SetUpTestSuite() {
-        TGadget* window = CreateWindowGadget("overlay", 0, 0, kW, kH);
-        SetGraphics(CreateCanvas(window, 0, 0, kW, kH));
-        Graphics3D(kW, kH);
-    }
-    static void TearDownTestSuite() { EndGraphics(); }
-
-    void SetUp() override {
-        SceneTest::SetUp();
-        width = kW;
-        height = kH;
-        font = LoadImageFont("font/Acorn.otf", 64, 4);
-        ASSERT_NE(font, nullptr);
-        CameraViewport(camera, 0, 0, kW, kH);
-        CameraViewport(mapCamera, kW - 512, 0, 512, 512);
-    }
-
-    // What the loading screen leaves current, then one overlay over a black canvas.
+    // What the loading screen leaves current, then one overlay over the cleared world.
     static void Frame() {
         RenderWorld();
         BeginMax2D(1);
@@ -74,6 +58,7 @@ TEST_F(OverlayFrameTest, IndicatorsMarkTheCentreAndLeaveTheColourWhite) {
 }
 
 TEST_F(OverlayFrameTest, WarmFrameAllocatesNothing) {
+    ShowEntity(mapCamera);   // its labels are rewritten every frame too
     for (int i = 0; i < 10; ++i) scenetest::AddTestLight(40.0f * i - 200, 0, 300 + 10.0f * i, 100);
     indicators = 1;
     // Values change as they do every frame: counters, switches, distances and powers; the
