@@ -32,12 +32,6 @@ std::string& Row(OverlayRow& row, int y, const char* label) {
 
 }  // namespace
 
-std::string FloatText(float v) {
-    std::string text;
-    AppendFloat(text, v);
-    return text;
-}
-
 void FormatOverlayRows(std::array<OverlayRow, 15>& rows) {
     Row(rows[0], 0, "F1 Simple Depth Map.....: ").append(onOff[flagDM]);
     Row(rows[1], 15, "F2 Radial Distance Fog..: ").append(onOff[flagFG]);

@@ -247,7 +247,6 @@ struct TFPS {
 //------------------------------------------------------------------------------------------------
 // Text overlay and light indicators (overlay.cpp)
 //------------------------------------------------------------------------------------------------
-std::string FloatText(float v);                      // "%#.9g" of the value widened to double
 struct OverlayRow {
     int y = 0;                                       // canvas pixels; x is 0
     std::string text;                                // label and value

@@ -6,22 +6,28 @@ using scenetest::SceneTest;
 
 namespace {
 
-TEST(FloatText, KeepsNineSignificantDigitsAndThePoint) {
-    const std::vector<std::pair<float, std::string>> cases = {
-        {120.0f, "120.000000"},     {90.0f, "90.0000000"},        {0.0f, "0.00000000"},
-        {0.75f, "0.750000000"},     {0.1f, "0.100000001"},        {-2.5f, "-2.50000000"},
-        {511.9f, "511.899994"},     {1e-5f, "9.99999975e-06"},    {1e10f, "1.00000000e+10"},
-        {123456789.0f, "123456792."},
-    };
-    for (const auto& [value, text] : cases) EXPECT_EQ(FloatText(value), text) << value;
-}
-
 class OverlayTest : public SceneTest {};
 
 std::array<OverlayRow, 15> Rows() {
     std::array<OverlayRow, 15> rows;
     FormatOverlayRows(rows);
     return rows;
+}
+
+// Floats show nine significant digits and the point, as the F5 row shows the field of view.
+TEST_F(OverlayTest, FloatsKeepNineSignificantDigitsAndThePoint) {
+    const std::vector<std::pair<float, std::string>> cases = {
+        {120.0f, "120.000000"},     {90.0f, "90.0000000"},        {0.0f, "0.00000000"},
+        {0.75f, "0.750000000"},     {0.1f, "0.100000001"},        {-2.5f, "-2.50000000"},
+        {511.9f, "511.899994"},     {1e-5f, "9.99999975e-06"},    {1e10f, "1.00000000e+10"},
+        {123456789.0f, "123456792."},
+    };
+    const float before = FOV;
+    for (const auto& [value, text] : cases) {
+        FOV = value;
+        EXPECT_EQ(Rows()[4].text, "F5 Camera FOV...........: " + text + "\u00B0") << value;
+    }
+    FOV = before;
 }
 
 TEST_F(OverlayTest, RowsWithTheStartValues) {
