@@ -43,7 +43,9 @@ void SetGraphics(TGadget* canvas);                   // make the canvas's contex
 void Graphics3D(int width, int height);              // engine set-up on the current canvas
 int GraphicsWidth();                                 // size given to Graphics3D (640 x 480 before)
 int GraphicsHeight();
-void Flip(int sync);                                 // present the canvas; 1 waits for vsync
+// Presents the canvas; 1 waits for vsync. With 0 the frame reaches the window by the next
+// Delay, input poll, RenderWorld, GrabPixmap or Flip, as a GPU would present it meanwhile.
+void Flip(int sync);
 void EndGraphics();                                  // close window and context (tests)
 
 //------------------------------------------------------------------------------------------------

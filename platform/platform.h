@@ -18,6 +18,9 @@ void Print(const std::string& text);            // text (UTF-8) + CR LF on stdou
 //------------------------------------------------------------------------------------------------
 int32_t MilliSecs();                             // monotonic milliseconds, wraps as signed 32-bit
 void Delay(int millis);                          // sleep
+// Work that may as well be done while the program sleeps (the engine registers its queued
+// window swap): Delay does it first and sleeps only what is left of the time asked for.
+void SetDelayWork(void (*work)());
 
 // Counts whole 1/hz second ticks since its creation; posts no events.
 class TTimer {

@@ -163,6 +163,7 @@ std::unique_ptr<TPixmap> GrabPixmap(int x, int y, int w, int h) {
     }
     auto pixmap = TPixmap::Create(w, h, PF_RGBA8888);
     if (!pixmap || !canvas || !eng::HasGLContext()) return pixmap;
+    eng::CompleteFlip();
     // Only the part inside the canvas is read; the rest stays zero.
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(canvas->w, x + w), y1 = std::min(canvas->h, y + h);

@@ -571,6 +571,7 @@ RenderShortcuts& Shortcuts() {
 void RenderWorld() {
     using namespace eng;
     if (!HasGLContext() || !CurrentCanvas()) return;
+    CompleteFlip();
     Renderer& r = R();
     r.stats = RenderStats{};
     GLState& st = State();

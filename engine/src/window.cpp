@@ -36,6 +36,7 @@ struct WindowSystem {
     TGadget* canvas = nullptr;     // current; not owned
     bool glReady = false;          // GLEW loaded for the current context
     int swapInterval = -1;
+    GLFWwindow* swapPending = nullptr;  // flipped without vertical sync, its swap still to come
 };
 WindowSystem g;
 
@@ -45,6 +46,7 @@ bool StartWindowSystem() {
     if (g.started) return true;
     if (g.failed) return false;
     glfwSetErrorCallback(OnGlfwError);
+    SetDelayWork(eng::CompleteFlip);
     if (!glfwInit()) {
         Print("GLFW: cannot start the window system (is a display available?)");
         g.failed = true;
@@ -119,7 +121,15 @@ TGadget* CurrentCanvas() { return g.canvas; }
 bool HasGLContext() { return g.canvas && g.glReady; }
 
 void PumpEvents() {
+    CompleteFlip();
     if (g.started && !g.gadgets.empty()) glfwPollEvents();
+}
+
+void CompleteFlip() {
+    if (!g.swapPending) return;
+    GLFWwindow* window = g.swapPending;
+    g.swapPending = nullptr;
+    glfwSwapBuffers(window);
 }
 
 }  // namespace eng
@@ -206,6 +216,7 @@ TGadget* CreateCanvas(TGadget* window, int x, int y, int w, int h) {
     gadget->y = y;
     gadget->w = std::max(1, w);
     gadget->h = std::max(1, h);
+    eng::CompleteFlip();  // in the context it belongs to
     glfwMakeContextCurrent(window->glfw);
     if (!LoadGLEntryPoints()) {
         // Nothing could be drawn and no key would arrive: no canvas, as without a display.
@@ -234,6 +245,7 @@ int GadgetHeight(TGadget* gadget) { return gadget ? gadget->h : 0; }
 void SetGraphics(TGadget* canvas) {
     if (!canvas || canvas->kind != TGadget::Kind::Canvas || !canvas->window->glfw) return;
     if (g.canvas == canvas) return;
+    eng::CompleteFlip();
     // One canvas draws at a time; its target follows it. Another window is another context,
     // whose state the cache does not know.
     glfwMakeContextCurrent(canvas->window->glfw);
@@ -252,25 +264,31 @@ void Graphics3D(int width, int height) {
 int GraphicsWidth() { return eng::GraphicsSize().w; }
 int GraphicsHeight() { return eng::GraphicsSize().h; }
 
+// Without vertical sync the copy to the window is issued and the swap waits for the next
+// moment the program sleeps, polls, draws, grabs or flips (CompleteFlip): the software
+// renderer copies meanwhile, and a Delay right after a Flip spends its time on the swap.
 void Flip(int sync) {
+    eng::PumpEvents();
     TGadget* canvas = g.canvas;
-    if (!canvas || !g.glReady) {
-        eng::PumpEvents();
-        return;
-    }
+    if (!canvas || !g.glReady) return;
     GLFWwindow* win = canvas->window->glfw;
     if (sync != g.swapInterval) {
         glfwSwapInterval(sync);
         g.swapInterval = sync;
     }
     eng::PresentCanvas(win, canvas->x, canvas->y);
-    glfwSwapBuffers(win);
     eng::BindCanvasTarget();
-    eng::PumpEvents();
+    if (sync != 0) {
+        glfwSwapBuffers(win);
+        return;
+    }
+    glFlush();
+    g.swapPending = win;
 }
 
 void EndGraphics() {
     if (!g.started) return;
+    eng::CompleteFlip();
     if (g.canvas && g.glReady) {
         glfwMakeContextCurrent(g.canvas->window->glfw);
         ReleaseGpuResources();

@@ -20,5 +20,6 @@ namespace eng {
 TGadget* CurrentCanvas();        // the canvas made current by CreateCanvas or SetGraphics
 bool HasGLContext();             // a context is current and its entry points are loaded
 void PumpEvents();               // processes pending window-system events (cheap when none)
+void CompleteFlip();             // swaps the window of a flip whose swap is still to come
 
 }  // namespace eng

@@ -5,6 +5,8 @@
 #include <thread>
 
 namespace {
+void (*delayWork)() = nullptr;
+
 int64_t MonotonicNanos() {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
@@ -18,8 +20,13 @@ int32_t MilliSecs() {
 }
 
 void Delay(int millis) {
-    if (millis > 0) std::this_thread::sleep_for(std::chrono::milliseconds(millis));
+    if (millis <= 0) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+    if (delayWork) delayWork();
+    std::this_thread::sleep_until(end);
 }
+
+void SetDelayWork(void (*work)()) { delayWork = work; }
 
 TTimer::TTimer(int hz) : hz_(hz > 0 ? hz : 1), startNanos_(MonotonicNanos()) {}
 

@@ -52,6 +52,7 @@ void CanvasSceneTest::TearDown() {
 std::unique_ptr<TPixmap> CanvasSceneTest::Canvas() { return GrabPixmap(0, 0, kW, kH); }
 
 std::unique_ptr<TPixmap> CanvasSceneTest::WindowShows() {
+    PollSystem();  // a flip without vertical sync reaches the window by the next poll at latest
     Display* display = glfwGetX11Display();
     const ::Window xwindow = glfwGetX11Window(canvas_->window->glfw);
     XWindowAttributes attributes{};
