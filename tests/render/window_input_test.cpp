@@ -128,6 +128,29 @@ TEST_F(WindowTest, CanvasKeepsItsSizeBeyondTheClientAreaAndFlipShowsItsTopLeft) 
     EXPECT_TRUE(Near(PixelAt(*shown, shown->width - 2, shown->height - 2), {0, 0, 255}));
 }
 
+// A flip without vertical sync is on the window once the program sleeps, as the loading
+// screen does after every flip; one with vertical sync at once.
+TEST_F(WindowTest, FlipReachesTheWindowByTheNextDelayOrAtOnceWithSync) {
+    TCamera* cam = CreateCamera();
+    ScratchDir dir;
+    const std::string shot = dir.File("window.png");
+    const struct {
+        int sync;
+        Rgb colour;
+    } cases[] = {{0, {250, 30, 0}}, {1, {0, 200, 40}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("sync " + std::to_string(c.sync));
+        CameraClsColor(cam, c.colour.r, c.colour.g, c.colour.b);
+        RenderWorld();
+        Flip(c.sync);
+        if (c.sync == 0) Delay(1);
+        Shell("import -window " + xid_ + " " + shot + " 2>/dev/null");
+        auto shown = LoadPixmap(shot);
+        ASSERT_TRUE(shown) << "could not capture the window";
+        EXPECT_TRUE(Near(PixelAt(*shown, 2, 2), c.colour)) << PixelAt(*shown, 2, 2);
+    }
+}
+
 TEST_F(WindowTest, CloseBoxLeavesTheWindowOpen) {
     // What a window manager sends when the close box is clicked.
     Display* display = glfwGetX11Display();
