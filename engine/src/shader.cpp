@@ -154,9 +154,11 @@ ShaderBinding& BindingFor(TShader* shader, const eng::ProgramVariant& v) {
     for (const auto& active : v.uniforms) {
         const auto& mine = b->uniformLocations;
         const auto& samplers = b->samplerLocations;
+        const auto& fixed = v.fixedLocations;
         if (active.location < 0 ||
             std::find(mine.begin(), mine.end(), active.location) != mine.end() ||
-            std::find(samplers.begin(), samplers.end(), active.location) != samplers.end())
+            std::find(samplers.begin(), samplers.end(), active.location) != samplers.end() ||
+            std::find(fixed.begin(), fixed.end(), active.location) != fixed.end())
             continue;
         b->untouched.push_back({active.location, active.type});
     }
@@ -181,6 +183,36 @@ const std::vector<int>& IntKey(TShader* shader) {
     return shader->intKey;
 }
 
+// The texture unit each sampler of the shader's program reads: the one the shader gave it, or
+// unit 0 for a sampler it never bound (the program's initial value).
+int UnitOf(const TShader* shader, size_t nameIndex) {
+    const int slot = shader->samplerSlots[nameIndex];
+    return slot < 0 ? 0 : shader->samplers[slot].unit;
+}
+
+// Per sampler of the shader's program: the colour of the texture the shader binds to it when
+// that is one colour of 0s and 1s and no other sampler reads the same unit, else -1.
+const std::vector<int>& MapKey(TShader* shader) {
+    const auto& names = shader->program->samplerNames;
+    if (shader->samplerSlotsFor != shader->samplers.size()) {
+        shader->samplerSlots.assign(names.size(), -1);
+        for (size_t i = 0; i < names.size(); ++i)
+            for (size_t s = 0; s < shader->samplers.size(); ++s)
+                if (shader->samplers[s].name == names[i]) shader->samplerSlots[i] = (int)s;
+        shader->samplerSlotsFor = shader->samplers.size();
+    }
+    shader->mapKey.assign(names.size(), -1);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (shader->samplerSlots[i] < 0) continue;
+        const ShaderSampler& s = shader->samplers[shader->samplerSlots[i]];
+        if (!s.texture || s.unit < 0 || s.unit >= eng::kMaxTextureUnits) continue;
+        bool shared = false;
+        for (size_t j = 0; j < names.size(); ++j) shared = shared || (j != i && UnitOf(shader, j) == s.unit);
+        if (!shared) shader->mapKey[i] = eng::TextureConstantColour(s.texture);
+    }
+    return shader->mapKey;
+}
+
 }  // namespace
 
 namespace eng {
@@ -195,7 +227,9 @@ ProgramVariant* SelectProgram(TShader* shader, bool specialise, bool depthOnly) 
     if (!ShaderProgram(shader)) return nullptr;
     ProgramRecord& record = *shader->program;
     if (specialise || depthOnly) {
-        if (ProgramVariant* v = SpecialisedVariant(record, IntKey(shader), depthOnly)) return v;
+        if (ProgramVariant* v =
+                SpecialisedVariant(record, IntKey(shader), MapKey(shader), depthOnly))
+            return v;
         if (depthOnly) return nullptr;
     }
     return &record.generic;

@@ -53,14 +53,17 @@ struct TShader {
     std::vector<int> intSlots;              // per switch of the program: its uniform, or -1
     size_t intSlotsFor = SIZE_MAX;          // the uniform count intSlots was made for
     std::vector<int> intKey;                // scratch: the values of the switches
+    std::vector<int> samplerSlots;          // per sampler name of the program: its sampler, or -1
+    size_t samplerSlotsFor = SIZE_MAX;      // the sampler count samplerSlots was made for
+    std::vector<int> mapKey;                // scratch: the colours of the one-colour maps
 };
 
 namespace eng {
 
 unsigned ShaderProgram(TShader* shader);          // built on demand; 0 = built-in shading
-// The program variant to draw with: the shader's integer uniforms compiled in when
-// `specialise` (or always when `depthOnly`), else the generic program. Null when the pair
-// failed to build: the built-in shading draws instead.
+// The program variant to draw with: the shader's integer uniforms and one-colour maps compiled
+// in when `specialise` (or always when `depthOnly`), else the generic program. Null when the
+// pair failed to build: the built-in shading draws instead.
 ProgramVariant* SelectProgram(TShader* shader, bool specialise, bool depthOnly);
 // Makes the variant current and feeds the shader's uniforms and samplers. `pass` numbers the
 // render pass: a shader applied again in the same pass with nobody else in between only

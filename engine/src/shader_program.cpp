@@ -4,6 +4,7 @@
 #include "engine/src/shader_program.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <regex>
@@ -135,6 +136,107 @@ void CollectIntNames(const std::string& source, std::vector<std::string>& names)
     }
 }
 
+// The name declared by a line of the form `uniform sampler2D NAME;`, or "".
+std::string SamplerName(const std::string& line) {
+    static const std::regex pattern(R"(^\s*uniform\s+sampler2D\s+([A-Za-z_][A-Za-z0-9_]*)\s*;.*$)");
+    std::smatch m;
+    return std::regex_match(line, m, pattern) ? m[1].str() : std::string();
+}
+
+void CollectSamplerNames(const std::string& source, std::vector<std::string>& names) {
+    std::istringstream lines(source);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::string name = SamplerName(line);
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+}
+
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The end (one past the closing parenthesis) of a call whose argument list opens at `open`,
+// or npos when it does not close on the same line or its arguments could change anything.
+size_t EndOfPureCall(const std::string& s, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '\n' || c == ';' || c == '{' || c == '}') return std::string::npos;
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) return i + 1;
+        const char next = i + 1 < s.size() ? s[i + 1] : '\0';
+        const char prev = i > 0 ? s[i - 1] : '\0';
+        // An assignment, or an increment: `==`, `<=`, `>=` and `!=` only compare.
+        if (c == '=' && next != '=' && prev != '=' && prev != '<' && prev != '>' && prev != '!')
+            return std::string::npos;
+        if ((c == '+' || c == '-') && next == c) return std::string::npos;
+    }
+    return std::string::npos;
+}
+
+// The uniform that stands in for the lookups of a one-colour sampler.
+std::string ColourUniform(const std::string& sampler) { return "oneColour_" + sampler; }
+
+// The fragment source with every `texture2D(NAME, ...)` of a one-colour sampler replaced by a
+// uniform holding the colour, declared on the sampler's own line. A uniform rather than the
+// literal colour, so the compiler folds nothing into the arithmetic that follows: folded maths
+// need not give the bits the running program computes. A call spread over lines, or with
+// arguments that assign, stays a lookup. `replaced` gets the samplers whose lookups went.
+std::string ReplaceConstantLookups(std::string source, const std::vector<std::string>& names,
+                                   const std::vector<int>& codes, std::vector<std::string>& replaced) {
+    static const std::string call = "texture2D";
+    replaced.clear();
+    for (size_t at = source.find(call); at != std::string::npos; at = source.find(call, at + 1)) {
+        if (at > 0 && IsNameChar(source[at - 1])) continue;
+        size_t open = at + call.size();
+        while (open < source.size() && (source[open] == ' ' || source[open] == '\t')) ++open;
+        if (open >= source.size() || source[open] != '(') continue;
+        size_t nameStart = open + 1;
+        while (nameStart < source.size() && std::isspace(static_cast<unsigned char>(source[nameStart])))
+            ++nameStart;
+        size_t nameEnd = nameStart;
+        while (nameEnd < source.size() && IsNameChar(source[nameEnd])) ++nameEnd;
+        const std::string name = source.substr(nameStart, nameEnd - nameStart);
+        const auto it = std::find(names.begin(), names.end(), name);
+        if (it == names.end() || codes[it - names.begin()] < 0) continue;
+        if (source.find(ColourUniform(name)) != std::string::npos &&
+            std::find(replaced.begin(), replaced.end(), name) == replaced.end())
+            continue;   // the name is taken: the lookups stay
+        const size_t end = EndOfPureCall(source, open);
+        if (end == std::string::npos) continue;
+        source.replace(at, end - at, ColourUniform(name));
+        if (std::find(replaced.begin(), replaced.end(), name) == replaced.end())
+            replaced.push_back(name);
+    }
+    if (replaced.empty()) return source;
+    std::istringstream lines(source);
+    std::string line, out;
+    while (std::getline(lines, line)) {
+        const std::string name = SamplerName(line);
+        if (!name.empty() && std::find(replaced.begin(), replaced.end(), name) != replaced.end())
+            line += " uniform vec4 " + ColourUniform(name) + ";";
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+// Sets the colour uniforms of a variant's replaced samplers; the values stay with the program.
+void SetColourUniforms(ProgramVariant& v, const std::vector<std::string>& names,
+                       const std::vector<int>& codes, const std::vector<std::string>& replaced) {
+    v.fixedLocations.clear();
+    if (!v.id) return;
+    State().UseProgram(v.id);
+    for (const std::string& name : replaced) {
+        const int location = glGetUniformLocation(v.id, ColourUniform(name).c_str());
+        if (location < 0) continue;
+        const int code = codes[std::find(names.begin(), names.end(), name) - names.begin()];
+        glUniform4f(location, code & 1 ? 1.0f : 0.0f, code & 2 ? 1.0f : 0.0f,
+                    code & 4 ? 1.0f : 0.0f, code & 8 ? 1.0f : 0.0f);
+        v.fixedLocations.push_back(location);
+    }
+}
+
 // The source with each switch's line turned into `const int NAME = value;` on the same line,
 // so the driver's line numbers still match the file.
 std::string Specialise(const std::string& source, const std::vector<std::string>& names,
@@ -221,6 +323,8 @@ ProgramRecord* FindOrReadProgram(const std::string& vertFile, const std::string&
     if (record->sourcesRead) {
         CollectIntNames(record->vertSource, record->intNames);
         CollectIntNames(record->fragSource, record->intNames);
+        CollectSamplerNames(record->vertSource, record->samplerNames);
+        CollectSamplerNames(record->fragSource, record->samplerNames);
         record->fragmentKeepsCoverage = record->fragSource.find("discard") == std::string::npos &&
                                         record->fragSource.find("gl_FragDepth") == std::string::npos;
     }
@@ -237,25 +341,36 @@ unsigned BuildProgram(ProgramRecord& r) {
 }
 
 ProgramVariant* SpecialisedVariant(ProgramRecord& r, const std::vector<int>& ints,
-                                   bool depthOnly) {
-    if (!BuildProgram(r) || ints.size() != r.intNames.size()) return nullptr;
+                                   const std::vector<int>& constantMaps, bool depthOnly) {
+    if (!BuildProgram(r) || ints.size() != r.intNames.size() ||
+        constantMaps.size() != r.samplerNames.size())
+        return nullptr;
+    // A depth-only variant has no lookups to fold: one serves every set of colours.
+    static const std::vector<int> none;
+    const std::vector<int>& maps = depthOnly ? none : constantMaps;
     ProgramVariant* found = nullptr;
     for (auto& v : r.variants)
-        if (v->depthOnly == depthOnly && v->ints == ints) found = v.get();
+        if (v->depthOnly == depthOnly && v->ints == ints && v->constantMaps == maps)
+            found = v.get();
     if (!found) {
         static uint64_t serials = 0;
         r.variants.push_back(std::make_unique<ProgramVariant>());
         found = r.variants.back().get();
         found->ints = ints;
+        found->constantMaps = maps;
         found->depthOnly = depthOnly;
         found->serial = ++serials;
     }
     if (!found->buildTried) {
         // The generic program built, so a variant that fails is quietly replaced by it.
-        Build(*found, r.vertFile, Specialise(r.vertSource, r.intNames, ints), r.fragFile,
-              depthOnly ? std::string(kDepthOnlyFragment)
-                        : Specialise(r.fragSource, r.intNames, ints),
+        std::vector<std::string> replaced;
+        const std::string frag =
+            depthOnly ? std::string(kDepthOnlyFragment)
+                      : ReplaceConstantLookups(Specialise(r.fragSource, r.intNames, ints),
+                                               r.samplerNames, maps, replaced);
+        Build(*found, r.vertFile, Specialise(r.vertSource, r.intNames, ints), r.fragFile, frag,
               false);
+        SetColourUniforms(*found, r.samplerNames, maps, replaced);
     }
     return found->id ? found : nullptr;
 }

@@ -5,6 +5,7 @@
 #include "engine/src/texture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,22 @@ std::unique_ptr<TPixmap> PreparePixels(const TPixmap& source, int flags) {
         }
     }
     return rgba;
+}
+
+// The constantColour code of an RGBA pixmap.
+int ConstantColourOf(const TPixmap& pix) {
+    const uint8_t* first = pix.pixels();
+    int code = 0;
+    for (int c = 0; c < 4; ++c) {
+        if (first[c] != 0 && first[c] != 255) return -1;
+        if (first[c] == 255) code |= 1 << c;
+    }
+    for (int y = 0; y < pix.height; ++y) {
+        const uint8_t* row = pix.pixels() + (size_t)y * pix.pitch;
+        for (int x = 0; x < pix.width; ++x)
+            if (std::memcmp(row + 4 * x, first, 4) != 0) return -1;
+    }
+    return code;
 }
 
 TTexture* Register(std::unique_ptr<TTexture> tex) {
@@ -105,6 +122,7 @@ unsigned TextureHandle(TTexture* tex) {
     }
     std::vector<uint8_t> zeros;
     if (!pix) zeros.assign((size_t)tex->width * tex->height * 4, 0);
+    tex->constantColour = pix ? ConstantColourOf(*pix) : 0;
 
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -129,6 +147,11 @@ unsigned TextureHandle(TTexture* tex) {
     tex->handle = id;
     tex->pixels.reset();
     return id;
+}
+
+int TextureConstantColour(TTexture* tex) {
+    TextureHandle(tex);
+    return tex->handle ? tex->constantColour : -1;
 }
 
 TTexture* BrushTexture(const std::string& path, int flags, int blend) {

@@ -1,6 +1,7 @@
 // The renderer's shortcuts (specialised programs, depth pre-pass, culled triangle runs, the
 // scene skipped under an opaque on-top item) must leave every pixel as the plain drawing makes
 // it: each scene here is rendered both ways and the grabbed bytes compared.
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -43,6 +44,19 @@ void main() {
 }
 )";
 
+// Four maps mixed so that each one's colour shows in the bytes.
+const char* kMapsFrag = R"(#version 120
+uniform sampler2D a;
+uniform sampler2D b;
+uniform sampler2D c;
+uniform sampler2D d;
+varying vec2 vUV;
+void main() {
+    vec4 x = texture2D(a, vUV) * 0.7 + texture2D(b, vUV * 2.0).gbar * 0.2 + texture2D( c , vUV) * 0.1;
+    gl_FragColor = vec4(x.rgb * (0.5 + 0.5 * texture2D(d, vUV).r), x.a);
+}
+)";
+
 const eng::RenderShortcuts kPlain{false, false, false, false, false};  // every shortcut off
 
 class ShortcutsTest : public RenderTest {
@@ -52,6 +66,15 @@ protected:
         dir_.Write("s.vert", kVert);
         dir_.Write("s.frag", kFrag);
         dir_.Write("cover.frag", kCoverFrag);
+        dir_.Write("maps.frag", kMapsFrag);
+    }
+
+    // A texture of 2 x 2 pixels from a file, each pixel as given (ARGB).
+    TTexture* Texture(const std::string& name, const std::array<uint32_t, 4>& argb) {
+        auto pix = TPixmap::Create(2, 2, PF_RGBA8888);
+        for (int i = 0; i < 4; ++i) pix->WritePixel(i % 2, i / 2, argb[i]);
+        EXPECT_TRUE(SavePixmapPNG(*pix, dir_.File(name + ".png")));
+        return LoadTexture(dir_.File(name + ".png"), 1 | 2);
     }
     void TearDown() override { eng::Shortcuts() = eng::RenderShortcuts{}; }
 
@@ -244,6 +267,39 @@ TEST_F(ShortcutsTest, TiesFollowCreationOrderNotAddresses) {
             const Rgb c = PixelAt(*Frame(), kCanvasW / 2, kCanvasH / 2);
             EXPECT_GT(c.b, c.r) << "reversed heap " << reverseHeap << ", shortcuts " << fast;
         }
+    }
+}
+
+// A map that is one colour of 0s and 1s is not looked up; the picture stays the same, also
+// where two samplers read one unit (the last texture bound there serves both) or where the one
+// colour is not made of 0s and 1s.
+TEST_F(ShortcutsTest, OneColourMapsAsTheirColour) {
+    TTexture* white = Texture("white", {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF});
+    TTexture* pattern = Texture("pattern", {0xFF2080C0, 0x80E0A010, 0xFF10F040, 0x40FFFFFF});
+    TTexture* grey = Texture("grey", {0xFF808080, 0xFF808080, 0xFF808080, 0xFF808080});
+    TTexture* blank = CreateTexture(4, 4, 1, 1);
+    TTexture* cyan = Texture("cyan", {0x0000FFFF, 0x0000FFFF, 0x0000FFFF, 0x0000FFFF});
+    struct Map { TTexture* texture; int unit; };
+    struct Case { const char* what; Map maps[4]; size_t folded; };
+    const Case cases[] = {
+        {"white, pattern, blank, grey", {{white, 0}, {pattern, 1}, {blank, 2}, {grey, 3}}, 2},
+        {"see-through cyan as a", {{cyan, 0}, {pattern, 1}, {pattern, 2}, {white, 3}}, 2},
+        {"white and the pattern on one unit", {{white, 0}, {pattern, 0}, {blank, 2}, {grey, 3}}, 1},
+    };
+    Camera();
+    for (const Case& c : cases) {
+        TShader* s = LoadShader("", dir_.File("s.vert"), dir_.File("maps.frag"));
+        const char* names[] = {"a", "b", "c", "d"};
+        for (int m = 0; m < 4; ++m) ShaderTexture(s, c.maps[m].texture, names[m], c.maps[m].unit);
+        TMesh* cube = CreateCube();
+        PositionEntity(cube, 0, 0, 3);
+        TurnEntity(cube, 20, 30, 0);
+        ShadeEntity(cube, s);
+        ExpectSameBothWays(c.what);
+        const eng::ProgramVariant* variant = eng::SelectProgram(s, true, false);
+        ASSERT_NE(variant, nullptr);
+        EXPECT_EQ(variant->fixedLocations.size(), c.folded) << c.what;
+        FreeEntity(cube);
     }
 }
 
