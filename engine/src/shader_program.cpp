@@ -126,11 +126,13 @@ std::string IntUniformName(const std::string& line) {
     return std::regex_match(line, m, pattern) ? m[1].str() : std::string();
 }
 
-void CollectIntNames(const std::string& source, std::vector<std::string>& names) {
+// Adds to `names` every name that `nameOf` finds on a line of the source, once each.
+void CollectNames(const std::string& source, std::string (*nameOf)(const std::string&),
+                  std::vector<std::string>& names) {
     std::istringstream lines(source);
     std::string line;
     while (std::getline(lines, line)) {
-        std::string name = IntUniformName(line);
+        std::string name = nameOf(line);
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     }
@@ -143,15 +145,6 @@ std::string SamplerName(const std::string& line) {
     return std::regex_match(line, m, pattern) ? m[1].str() : std::string();
 }
 
-void CollectSamplerNames(const std::string& source, std::vector<std::string>& names) {
-    std::istringstream lines(source);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::string name = SamplerName(line);
-        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
-    }
-}
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -321,10 +314,10 @@ ProgramRecord* FindOrReadProgram(const std::string& vertFile, const std::string&
     bool fragOk = ReadText(fragFile, record->fragSource);
     record->sourcesRead = vertOk && fragOk;
     if (record->sourcesRead) {
-        CollectIntNames(record->vertSource, record->intNames);
-        CollectIntNames(record->fragSource, record->intNames);
-        CollectSamplerNames(record->vertSource, record->samplerNames);
-        CollectSamplerNames(record->fragSource, record->samplerNames);
+        for (const std::string* source : {&record->vertSource, &record->fragSource}) {
+            CollectNames(*source, IntUniformName, record->intNames);
+            CollectNames(*source, SamplerName, record->samplerNames);
+        }
         record->fragmentKeepsCoverage = record->fragSource.find("discard") == std::string::npos &&
                                         record->fragSource.find("gl_FragDepth") == std::string::npos;
     }
