@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -37,6 +38,7 @@ struct WindowSystem {
     bool glReady = false;          // GLEW loaded for the current context
     int swapInterval = -1;
     GLFWwindow* swapPending = nullptr;  // flipped without vertical sync, its swap still to come
+    std::thread::id flipThread;         // the thread whose context made that flip
 };
 WindowSystem g;
 
@@ -126,7 +128,8 @@ void PumpEvents() {
 }
 
 void CompleteFlip() {
-    if (!g.swapPending) return;
+    // Only the thread that drew the frame holds its context; a Delay elsewhere leaves it.
+    if (!g.swapPending || std::this_thread::get_id() != g.flipThread) return;
     GLFWwindow* window = g.swapPending;
     g.swapPending = nullptr;
     glfwSwapBuffers(window);
@@ -284,6 +287,7 @@ void Flip(int sync) {
     }
     glFlush();
     g.swapPending = win;
+    g.flipThread = std::this_thread::get_id();
 }
 
 void EndGraphics() {
