@@ -145,7 +145,6 @@ std::string SamplerName(const std::string& line) {
     return std::regex_match(line, m, pattern) ? m[1].str() : std::string();
 }
 
-
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // The end (one past the closing parenthesis) of a call whose argument list opens at `open`,
@@ -171,14 +170,18 @@ size_t EndOfPureCall(const std::string& s, size_t open) {
 std::string ColourUniform(const std::string& sampler) { return "oneColour_" + sampler; }
 
 // The fragment source with every `texture2D(NAME, ...)` of a one-colour sampler replaced by a
-// uniform holding the colour, declared on the sampler's own line. A uniform rather than the
-// literal colour, so the compiler folds nothing into the arithmetic that follows: folded maths
-// need not give the bits the running program computes. A call spread over lines, or with
-// arguments that assign, stays a lookup. `replaced` gets the samplers whose lookups went.
+// uniform holding the colour, declared at the start of the sampler's own line. A uniform rather
+// than the literal colour, so the compiler folds nothing into the arithmetic that follows:
+// folded maths need not give the bits the running program computes. A call spread over lines,
+// or with arguments that assign, stays a lookup. `replaced` gets the samplers whose lookups went.
 std::string ReplaceConstantLookups(std::string source, const std::vector<std::string>& names,
                                    const std::vector<int>& codes, std::vector<std::string>& replaced) {
     static const std::string call = "texture2D";
     replaced.clear();
+    // A sampler whose stand-in name the source already uses keeps its lookups.
+    std::vector<bool> replaceable(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        replaceable[i] = codes[i] >= 0 && source.find(ColourUniform(names[i])) == std::string::npos;
     for (size_t at = source.find(call); at != std::string::npos; at = source.find(call, at + 1)) {
         if (at > 0 && IsNameChar(source[at - 1])) continue;
         size_t open = at + call.size();
@@ -190,11 +193,8 @@ std::string ReplaceConstantLookups(std::string source, const std::vector<std::st
         size_t nameEnd = nameStart;
         while (nameEnd < source.size() && IsNameChar(source[nameEnd])) ++nameEnd;
         const std::string name = source.substr(nameStart, nameEnd - nameStart);
-        const auto it = std::find(names.begin(), names.end(), name);
-        if (it == names.end() || codes[it - names.begin()] < 0) continue;
-        if (source.find(ColourUniform(name)) != std::string::npos &&
-            std::find(replaced.begin(), replaced.end(), name) == replaced.end())
-            continue;   // the name is taken: the lookups stay
+        const size_t index = std::find(names.begin(), names.end(), name) - names.begin();
+        if (index == names.size() || !replaceable[index]) continue;
         const size_t end = EndOfPureCall(source, open);
         if (end == std::string::npos) continue;
         source.replace(at, end - at, ColourUniform(name));
@@ -207,7 +207,7 @@ std::string ReplaceConstantLookups(std::string source, const std::vector<std::st
     while (std::getline(lines, line)) {
         const std::string name = SamplerName(line);
         if (!name.empty() && std::find(replaced.begin(), replaced.end(), name) != replaced.end())
-            line += " uniform vec4 " + ColourUniform(name) + ";";
+            out += "uniform vec4 " + ColourUniform(name) + "; ";
         out += line;
         out += '\n';
     }

@@ -49,7 +49,7 @@ const char* kMapsFrag = R"(#version 120
 uniform sampler2D a;
 uniform sampler2D b;
 uniform sampler2D c;
-uniform sampler2D d;
+uniform sampler2D d;  // scales the colour
 varying vec2 vUV;
 void main() {
     vec4 x = texture2D(a, vUV) * 0.7 + texture2D(b, vUV * 2.0).gbar * 0.2 + texture2D( c , vUV) * 0.1;
