@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # texmix against ImageMagick on one job: read seven 2048 x 2048 painted maps and write the five
 # TGA files of a texture set (albedo and normal copied, AO/roughness/height packed into one,
-# metallic and emissive as 24-bit). Prints the median wall time of each over several runs and
-# their ratio. ImageMagick is installed through apt-get when missing, or the comparison skipped.
+# metallic and emissive as 24-bit). Prints the median wall time of each over several runs,
+# taken in turns so that a change in the machine's speed hits both alike, and their ratio.
+# ImageMagick is installed through apt-get when missing, or the comparison skipped.
 # Usage: bench/texmix/run.sh build-folder [runs]
 set -u
 build=${1:?usage: run.sh build-folder [runs]}
@@ -23,14 +24,13 @@ m=$work/maps/Bench
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# Runs "$@" once to warm the file cache, then $runs times; prints the median in milliseconds.
-time_median() {
+# Runs "$@" once; prints its wall time in milliseconds. What an earlier run left to write goes
+# to disk first: texmix syncs each file it saves, and would otherwise write the other's too.
+time_once() {
+  sync
+  local start; start=$(now_ms)
   "$@" || return 1
-  for _ in $(seq "$runs"); do
-    local start; start=$(now_ms)
-    "$@" || return 1
-    echo $(( $(now_ms) - start ))
-  done | median
+  echo $(( $(now_ms) - start ))
 }
 
 run_texmix() {
@@ -65,15 +65,22 @@ run_magick() {
 }
 
 echo "seven ${size} x ${size} maps, median of $runs runs"
-texmix_ms=$(time_median run_texmix) || { echo "texmix failed:"; cat "$work/texmix.log"; exit 1; }
-echo "texmix:      ${texmix_ms} ms"
-
+run_texmix || { echo "texmix failed:"; cat "$work/texmix.log"; exit 1; }   # warms the file cache
 magick=$(find_magick || { install_magick && find_magick; })
 if [ -z "$magick" ]; then
   echo "ImageMagick is not installed and cannot be installed here: comparison skipped"
+  for _ in $(seq "$runs"); do time_once run_texmix || exit 1; done > "$work/texmix.ms"
+  echo "texmix:      $(median < "$work/texmix.ms") ms"
   exit 0
 fi
-magick_ms=$(time_median run_magick) || { echo "ImageMagick ($magick) failed"; exit 1; }
+run_magick || { echo "ImageMagick ($magick) failed"; exit 1; }
+for _ in $(seq "$runs"); do
+  time_once run_texmix >> "$work/texmix.ms" || { echo "texmix failed:"; cat "$work/texmix.log"; exit 1; }
+  time_once run_magick >> "$work/magick.ms" || { echo "ImageMagick ($magick) failed"; exit 1; }
+done
+texmix_ms=$(median < "$work/texmix.ms")
+magick_ms=$(median < "$work/magick.ms")
+echo "texmix:      ${texmix_ms} ms"
 echo "ImageMagick: ${magick_ms} ms ($magick)"
 awk -v t="$texmix_ms" -v i="$magick_ms" \
   'BEGIN { printf "ratio:       %.2f (texmix / ImageMagick)\n", t / i }'
