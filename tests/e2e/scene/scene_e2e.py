@@ -187,16 +187,25 @@ def run(app, bin_dir, shots_before):
     print("quiet samples %d, threshold %d" % (quiet, threshold))
     # The level's texture sets hold no emission, so from here key 5 shows no change.
     shading = ["F1", "F2", "F3", "F4", "F5", "F6", "1", "2", "3", "4", "t", "space", "mouse 1", "mouse 3"]
+    # A switch seen for the first time builds its programs, which can hold a frame up for
+    # longer than a settle: each change is waited for, up to fifteen settles.
+    def wait_picture(before, differs):
+        deadline = time.time() + 15 * settle
+        time.sleep(settle)
+        n = changed(before, canvas.grab())
+        while not differs(n) and time.time() < deadline:
+            time.sleep(0.25)
+            n = changed(before, canvas.grab())
+        return n
+
     for key in shading:
         before = canvas.grab()
         press(app, key)
-        time.sleep(settle)
-        after = canvas.grab()
-        n = changed(before, after)
+        n = wait_picture(before, lambda n: n > threshold)
         check(n > threshold, "%s changes the 3D picture (%d samples)" % (key, n))
         if key != "F4":  # F4 steps through seven tone mappings
             press(app, key)
-            time.sleep(settle)
+            wait_picture(before, lambda n: n <= threshold)
 
     # Overlay rows, read over the dark wireframe picture so that only the text is white.
     app.key("space")
