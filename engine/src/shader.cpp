@@ -165,17 +165,23 @@ ShaderBinding& BindingFor(TShader* shader, const eng::ProgramVariant& v) {
     return *b;
 }
 
-// The shader's value for each switch of its program (0 where it set none). Which of its
-// uniforms feeds which switch is looked up again only when it gains a uniform.
+// Per name, the index of the entry (a uniform or a sampler of the shader) that has it, or -1.
+// Made again only when the entries have grown since: `madeFor` keeps the count it was made for.
+template <typename Entry>
+void MatchByName(const std::vector<std::string>& names, const std::vector<Entry>& entries,
+                 std::vector<int>& slots, size_t& madeFor) {
+    if (madeFor == entries.size()) return;
+    slots.assign(names.size(), -1);
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t e = 0; e < entries.size(); ++e)
+            if (entries[e].name == names[i]) slots[i] = (int)e;
+    madeFor = entries.size();
+}
+
+// The shader's value for each switch of its program (0 where it set none).
 const std::vector<int>& IntKey(TShader* shader) {
     const auto& names = shader->program->intNames;
-    if (shader->intSlotsFor != shader->uniforms.size()) {
-        shader->intSlots.assign(names.size(), -1);
-        for (size_t i = 0; i < names.size(); ++i)
-            for (size_t u = 0; u < shader->uniforms.size(); ++u)
-                if (shader->uniforms[u].name == names[i]) shader->intSlots[i] = (int)u;
-        shader->intSlotsFor = shader->uniforms.size();
-    }
+    MatchByName(names, shader->uniforms, shader->intSlots, shader->intSlotsFor);
     shader->intKey.assign(names.size(), 0);
     for (size_t i = 0; i < names.size(); ++i)
         if (shader->intSlots[i] >= 0)
@@ -194,20 +200,15 @@ int UnitOf(const TShader* shader, size_t nameIndex) {
 // that is one colour of 0s and 1s and no other sampler reads the same unit, else -1.
 const std::vector<int>& MapKey(TShader* shader) {
     const auto& names = shader->program->samplerNames;
-    if (shader->samplerSlotsFor != shader->samplers.size()) {
-        shader->samplerSlots.assign(names.size(), -1);
-        for (size_t i = 0; i < names.size(); ++i)
-            for (size_t s = 0; s < shader->samplers.size(); ++s)
-                if (shader->samplers[s].name == names[i]) shader->samplerSlots[i] = (int)s;
-        shader->samplerSlotsFor = shader->samplers.size();
-    }
+    MatchByName(names, shader->samplers, shader->samplerSlots, shader->samplerSlotsFor);
     shader->mapKey.assign(names.size(), -1);
     for (size_t i = 0; i < names.size(); ++i) {
         if (shader->samplerSlots[i] < 0) continue;
         const ShaderSampler& s = shader->samplers[shader->samplerSlots[i]];
         if (!s.texture || s.unit < 0 || s.unit >= eng::kMaxTextureUnits) continue;
         bool shared = false;
-        for (size_t j = 0; j < names.size(); ++j) shared = shared || (j != i && UnitOf(shader, j) == s.unit);
+        for (size_t j = 0; j < names.size(); ++j)
+            shared = shared || (j != i && UnitOf(shader, j) == s.unit);
         if (!shared) shader->mapKey[i] = eng::TextureConstantColour(s.texture);
     }
     return shader->mapKey;
